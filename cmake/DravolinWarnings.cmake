@@ -12,3 +12,11 @@ endif()
 function(dravolin_strict_warnings)
     set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS "${DRAVOLIN_STRICT_WARNINGS}")
 endfunction()
+
+# Tests index containers that may return null and use GoogleTest's macros, where GCC's
+# null-dereference analysis only reports false alarms.
+function(dravolin_test_warnings)
+    set(flags ${DRAVOLIN_STRICT_WARNINGS})
+    list(REMOVE_ITEM flags -Wnull-dereference)
+    set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS "${flags}")
+endfunction()
