@@ -83,7 +83,25 @@ public:
     int currentProgram = 0;
     std::unique_ptr<VizData> vizData;
 
+    /** Makes a tree the parameter state the way every whole-state replacement does (a program,
+        a loaded XML file, restored host state): under the state's lock with the undo history
+        cleared, then fresh pointers and gains, then on the message thread the open editor's view
+        re-binds and onStateLoaded is called. Parameters the tree does not list keep their values. */
+    void replaceWholeState (juce::ValueTree newState);
+
 private:
+    void notifyStateReplaced();
+
+    /** Carries the message-thread part of a state replacement made on another thread. Declared
+        last, so it is gone (and any pending call with it) before the rest of the processor. */
+    struct StateReplacedNotifier : juce::AsyncUpdater
+    {
+        explicit StateReplacedNotifier (Processor& p) : owner (p) {}
+        void handleAsyncUpdate() override { owner.notifyStateReplaced(); }
+        Processor& owner;
+    };
+    StateReplacedNotifier stateReplacedNotifier { *this };
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Processor)
 };
 
