@@ -102,6 +102,21 @@ private:
     };
     StateReplacedNotifier stateReplacedNotifier { *this };
 
+    /** After a program change the host hears every parameter's value again, from the message
+        thread. A format client may ignore the changes made while it is itself delivering the
+        program change (the VST3 client does), which would leave the host showing stale values. */
+    struct ProgramValuesReporter : juce::AsyncUpdater
+    {
+        explicit ProgramValuesReporter (Processor& p) : owner (p) {}
+        void handleAsyncUpdate() override
+        {
+            for (auto* parameter : owner.getParameters())
+                parameter->sendValueChangedMessageToListeners (parameter->getValue());
+        }
+        Processor& owner;
+    };
+    ProgramValuesReporter programValuesReporter { *this };
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Processor)
 };
 

@@ -81,6 +81,7 @@ void Processor::setCurrentProgram (int index)
 
     currentProgram = program;
     loadProgram (program);
+    programValuesReporter.triggerAsyncUpdate();
 }
 
 const juce::String Processor::getProgramName (int index) { return "Preset " + juce::String (index + 1); }

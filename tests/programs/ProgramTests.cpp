@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <thread>
 
 using namespace dravolin;
@@ -265,4 +266,27 @@ TEST (Programs, APendingNotificationDiesWithItsProcessor)
     }
     dravolin::test::pumpMessages (50);
     EXPECT_FALSE (called);
+}
+
+TEST (Programs, TheHostHearsEveryValueAgainAfterAProgramChange)
+{
+    struct Recorder : juce::AudioProcessorListener
+    {
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float) override
+        {
+            if (juce::MessageManager::existsAndIsCurrentThread())
+                indices.insert (index);
+        }
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+        std::set<int> indices;
+    };
+
+    Processor processor;
+    Recorder recorder;
+    processor.addListener (&recorder);
+
+    std::thread host ([&] { processor.setCurrentProgram (42); });
+    host.join();
+    ASSERT_TRUE (dravolin::test::pumpUntil ([&] { return recorder.indices.size() == 30; }, 2000));
+    processor.removeListener (&recorder);
 }
