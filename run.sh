@@ -8,7 +8,8 @@ dravolin_install_deps
 BUILD_DIR=${BUILD_DIR:-build}
 cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release
 targets=(Dravolin_Standalone Dravolin_VST3)
-if cmake --build "$BUILD_DIR" --target help | grep -q Dravolin_CLAP; then
+available=$(cmake --build "$BUILD_DIR" --target help)
+if grep -qx "\.\.\. Dravolin_CLAP" <<< "$available"; then
     targets+=(Dravolin_CLAP)
 fi
 cmake --build "$BUILD_DIR" --parallel "$(nproc)" --target "${targets[@]}"
