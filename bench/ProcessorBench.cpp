@@ -191,6 +191,9 @@ BENCHMARK (BM_Reference_ActiveTurbo)->Arg (64)->Arg (512)->Arg (1024);
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
+    // Plain text: the output goes to CI logs.
+    RatioReporter() : benchmark::ConsoleReporter (OO_Tabular) {}
+
     void ReportRuns (const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns (runs);
