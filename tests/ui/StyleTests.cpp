@@ -238,8 +238,8 @@ TEST (TooltipWindowShared, HasItsDelayAndDrawsTipsInItsThreeColours)
     EXPECT_EQ (window.findColour (juce::TooltipWindow::textColourId).getARGB(), TooltipWindowShared::textColour);
     EXPECT_EQ (window.findColour (juce::TooltipWindow::outlineColourId).getARGB(), TooltipWindowShared::outlineColour);
 
+    // Looked at at once: a tip shown by hand goes again at the window's next check of the pointer.
     window.displayTip ({ 200, 200 }, "Toggle between front and back views (Keyboard: V)");
-    pumpMessages (50);
     ASSERT_TRUE (window.isVisible());
     ASSERT_GT (window.getWidth(), 20);
 
