@@ -129,6 +129,16 @@ bool isFiniteNumber (const juce::var& value)
     return p.isEmpty() && std::isfinite (number);
 }
 
+/** A value tree has nothing like XML text, and elements below the root's children are never read:
+    text is dropped before the conversion rather than left for it to trip over. */
+void removeTextElements (juce::XmlElement& element)
+{
+    element.deleteAllTextElements();
+
+    for (auto* child : element.getChildIterator())
+        removeTextElements (*child);
+}
+
 /** Reads a state file into a tree that can replace the parameter state as a whole, or gives an
     invalid tree when the file can't be used. Nothing is changed here. */
 juce::ValueTree readStateFile (const juce::File& file, const juce::AudioProcessorValueTreeState& state)
@@ -155,6 +165,8 @@ juce::ValueTree readStateFile (const juce::File& file, const juce::AudioProcesso
     const auto xml = juce::XmlDocument::parse (text);
     if (xml == nullptr)
         return {};
+
+    removeTextElements (*xml);
 
     auto tree = juce::ValueTree::fromXml (*xml);
     if (! tree.isValid())
@@ -346,7 +358,10 @@ void Editor::toggleView()
 
     resized();
     repaint();
-    grabKeyboardFocus();
+
+    // Only a component on the screen can take the focus.
+    if (isShowing())
+        grabKeyboardFocus();
 }
 
 //==============================================================================
@@ -501,7 +516,9 @@ void Editor::showAboutOverlay (bool shouldShow)
         addAndMakeVisible (aboutOverlay.get(), -1);
         aboutOverlay->toFront (true);
         aboutOverlay->setBounds (getLocalBounds());
-        aboutOverlay->grabKeyboardFocus();
+
+        if (aboutOverlay->isShowing())
+            aboutOverlay->grabKeyboardFocus();
 
         animator.animateComponent (aboutOverlay.get(), aboutOverlay->getBounds(), 1.0f,
                                    aboutFadeInMilliseconds, false, 0.3, 0.0);

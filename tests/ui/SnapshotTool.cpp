@@ -254,6 +254,7 @@ int run (const juce::File& folder)
         ok = save (image, folder.getChildFile ("visualiser.png")) && ok;
     }
 
+    processor->editorBeingDeleted (holder.get());
     holder.reset();
     processor.reset();
     pump (50);

@@ -52,6 +52,15 @@ bool anyInkIn (const juce::Image& image, juce::Rectangle<int> area)
 
 struct Instance
 {
+    ~Instance() { close(); }
+
+    void close()
+    {
+        if (editor != nullptr)
+            processor->editorBeingDeleted (editor.get());
+        editor.reset();
+    }
+
     std::unique_ptr<Processor> processor = std::make_unique<Processor>();
     std::unique_ptr<juce::AudioProcessorEditor> editor { processor->createEditorIfNeeded() };
     Editor& get()
@@ -256,7 +265,6 @@ TEST (TooltipWindowShared, HasItsDelayAndDrawsTipsInItsThreeColours)
 
 TEST (SharedStyle, EditorsShareOneStyleAndTooltipWindowAndTheLastOneFreesThem)
 {
-    juce::WeakReference<juce::LookAndFeel> style;
     juce::Component::SafePointer<juce::Component> tips;
 
     {
@@ -266,13 +274,16 @@ TEST (SharedStyle, EditorsShareOneStyleAndTooltipWindowAndTheLastOneFreesThem)
         EXPECT_EQ (&first.get().getTooltipWindow(), &second.get().getTooltipWindow());
         EXPECT_EQ (&second.get().getLookAndFeel(), &first.get().getStyle());
 
-        style = &first.get().getStyle();
+        // The Style is looked at through one more holder, which shows how many the editors keep.
+        juce::SharedResourcePointer<Style> styleProbe;
+        EXPECT_EQ (&styleProbe.get(), &first.get().getStyle());
+        EXPECT_EQ (styleProbe.getReferenceCount(), 3);
         tips = &first.get().getTooltipWindow();
 
-        first.editor.reset();
-        EXPECT_NE (style.get(), nullptr);
+        first.close();
         EXPECT_NE (tips.getComponent(), nullptr);
-        EXPECT_EQ (&second.get().getStyle(), style.get());
+        EXPECT_EQ (styleProbe.getReferenceCount(), 2);
+        EXPECT_EQ (&second.get().getStyle(), &styleProbe.get());
 
         // Menus still draw with the shared Style.
         juce::Image image (juce::Image::ARGB, 50, 50, true);
@@ -281,9 +292,12 @@ TEST (SharedStyle, EditorsShareOneStyleAndTooltipWindowAndTheLastOneFreesThem)
             second.get().getStyle().drawPopupMenuBackground (g, 50, 50);
         }
         EXPECT_NEAR (image.getPixelAt (25, 15).getRed(), 0x2a, 2);
+
+        second.close();
+        EXPECT_EQ (styleProbe.getReferenceCount(), 1); // only the probe is left
+        EXPECT_EQ (tips.getComponent(), nullptr);
     }
 
-    EXPECT_EQ (style.get(), nullptr);
     EXPECT_EQ (tips.getComponent(), nullptr);
 
     Instance third;

@@ -38,7 +38,13 @@ protected:
         ASSERT_NE (dynamic_cast<Editor*> (editorHolder.get()), nullptr);
     }
 
-    void closeEditor() { editorHolder.reset(); }
+    /** As a format client closes it: the processor is told first, then the editor goes. */
+    void closeEditor()
+    {
+        if (editorHolder != nullptr)
+            processor->editorBeingDeleted (editorHolder.get());
+        editorHolder.reset();
+    }
 
     Editor& editor()
     {
@@ -105,10 +111,20 @@ inline juce::Array<juce::Component*> findMenuWindows()
     return windows;
 }
 
+/** Closes every menu and waits until the framework has deleted its windows. */
 inline void dismissMenus()
 {
     juce::PopupMenu::dismissAllActiveMenus();
-    pumpUntil ([] { return findMenuWindows().isEmpty(); }, 2000);
+    pumpUntil ([]
+               {
+                   auto& desktop = juce::Desktop::getInstance();
+                   for (int i = 0; i < desktop.getNumComponents(); ++i)
+                       if (auto* c = desktop.getComponent (i); c != nullptr && c->getName() == "menu")
+                           return false;
+                   return true;
+               },
+               2000);
+    pumpMessages (20);
 }
 
 /** Renders a component with its children, at its own alpha, over an opaque background. */
