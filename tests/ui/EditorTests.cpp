@@ -146,6 +146,18 @@ TEST_F (EditorTest, UpAndDownStepTheSelectedRangeAndTheParameterClamps)
     EXPECT_FLOAT_EQ (value ("highs"), 0.25f);
 }
 
+TEST_F (EditorTest, UpAndDownWithNoValidRangeSelectedChangeNothing)
+{
+    auto& e = editor();
+    // The parameter keeps to its range, but the state's tree can hold anything.
+    setValue ("the-dial-selector", 7.0);
+    EXPECT_TRUE (e.keyPressed (key (juce::KeyPress::upKey)));
+    EXPECT_TRUE (e.keyPressed (key (juce::KeyPress::downKey)));
+    EXPECT_EQ (value ("lows"), 0.0f);
+    EXPECT_EQ (value ("mids"), 0.0f);
+    EXPECT_EQ (value ("highs"), 0.0f);
+}
+
 TEST_F (EditorTest, TTogglesTurboAndZUndoes)
 {
     auto& e = editor();

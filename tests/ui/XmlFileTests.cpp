@@ -303,6 +303,21 @@ TEST_F (XmlFileTest, AForeignRootWithKnownIdsApplies)
     EXPECT_EQ (value ("highs"), 1.0f);
 }
 
+TEST_F (XmlFileTest, TheSharedStepAfterAReplacementWorksWithAndWithoutAnEditor)
+{
+    setValue ("turbo-enabled", true);
+    Editor::rebindAfterStateReplaced (*processor);
+    EXPECT_EQ (stateLoadedCalls, 1);
+    EXPECT_TRUE (editor().visualiser->turboEnabled);
+
+    closeEditor();
+    Editor::rebindAfterStateReplaced (*processor);
+    EXPECT_EQ (stateLoadedCalls, 2);
+
+    processor->onStateLoaded = nullptr;
+    Editor::rebindAfterStateReplaced (*processor);
+}
+
 TEST_F (XmlFileTest, ChooserCallbacksAfterTheEditorIsGoneDoNothing)
 {
     showOnDesktop();
