@@ -1,5 +1,7 @@
 #include "engine/Processor.h"
 
+#include "ui/Editor.h"
+
 namespace dravolin
 {
 
@@ -75,7 +77,7 @@ bool Processor::hasEditor() const { return true; }
 
 juce::AudioProcessorEditor* Processor::createEditor()
 {
-    auto* editor = new juce::GenericAudioProcessorEditor (*this);
+    auto* editor = new Editor (*this);
     refreshParameterPointers();
     return editor;
 }

@@ -1,0 +1,551 @@
+#include "ui/Editor.h"
+
+#include "engine/Processor.h"
+#include "ui/AboutOverlay.h"
+#include "ui/Backside.h"
+#include "ui/DuduzidAredirorad.h"
+#include "ui/Frontside.h"
+#include "ui/PluginView.h"
+
+#include <cmath>
+#include <string>
+
+namespace dravolin
+{
+
+namespace
+{
+// Our files are a root with one level of children; anything nested deeper than this is not ours,
+// and the framework's reader recurses once per level.
+constexpr int maxElementDepth = 16;
+
+/** A cheap look at the raw text before the framework parses it. It refuses what the reader can't
+    take safely: declarations (a DOCTYPE can define entities that expand without end) and nesting
+    deep enough to exhaust the stack. */
+bool isSafeToParse (const std::string& text)
+{
+    int depth = 0;
+    size_t i = 0;
+    const size_t n = text.size();
+
+    const auto skipPast = [&text, &i] (size_t from, const char* terminator) -> bool
+    {
+        const auto end = text.find (terminator, from);
+        if (end == std::string::npos)
+            return false;
+
+        i = end + std::char_traits<char>::length (terminator);
+        return true;
+    };
+
+    while (i < n)
+    {
+        if (text[i] != '<')
+        {
+            ++i;
+            continue;
+        }
+
+        if (text.compare (i, 4, "<!--") == 0)
+        {
+            if (! skipPast (i + 4, "-->"))
+                return false;
+            continue;
+        }
+
+        if (text.compare (i, 9, "<![CDATA[") == 0)
+        {
+            if (! skipPast (i + 9, "]]>"))
+                return false;
+            continue;
+        }
+
+        if (text.compare (i, 2, "<?") == 0)
+        {
+            if (! skipPast (i + 2, "?>"))
+                return false;
+            continue;
+        }
+
+        if (text.compare (i, 2, "<!") == 0)
+            return false;
+
+        const bool closing = i + 1 < n && text[i + 1] == '/';
+        char quote = 0;
+        size_t j = i + 1;
+
+        for (; j < n; ++j)
+        {
+            const char c = text[j];
+
+            if (quote != 0)
+            {
+                if (c == quote)
+                    quote = 0;
+            }
+            else if (c == '"' || c == '\'')
+            {
+                quote = c;
+            }
+            else if (c == '>')
+            {
+                break;
+            }
+        }
+
+        if (j >= n)
+            return false;
+
+        if (closing)
+            --depth;
+        else if (text[j - 1] != '/' && ++depth > maxElementDepth)
+            return false;
+
+        i = j + 1;
+    }
+
+    return true;
+}
+
+/** A parameter's value has to be a finite number: anything else would reach the parameter as 0 or
+    as garbage, and a file is used whole or not at all. */
+bool isFiniteNumber (const juce::var& value)
+{
+    if (value.isInt() || value.isInt64() || value.isBool())
+        return true;
+
+    if (value.isDouble())
+        return std::isfinite (static_cast<double> (value));
+
+    if (! value.isString())
+        return false;
+
+    const auto text = value.toString().trim();
+    if (text.isEmpty())
+        return false;
+
+    auto p = text.getCharPointer();
+    const double number = juce::CharacterFunctions::readDoubleValue (p);
+    return p.isEmpty() && std::isfinite (number);
+}
+
+/** A value tree has nothing like XML text, and elements below the root's children are never read:
+    text is dropped before the conversion rather than left for it to trip over. */
+void removeTextElements (juce::XmlElement& element)
+{
+    element.deleteAllTextElements();
+
+    for (auto* child : element.getChildIterator())
+        removeTextElements (*child);
+}
+
+/** Reads a state file into a tree that can replace the parameter state as a whole, or gives an
+    invalid tree when the file can't be used. Nothing is changed here. */
+juce::ValueTree readStateFile (const juce::File& file, const juce::AudioProcessorValueTreeState& state)
+{
+    if (! file.existsAsFile() || file.getSize() > Editor::maxStateFileBytes)
+        return {};
+
+    juce::FileInputStream in (file);
+    if (! in.openedOk())
+        return {};
+
+    juce::MemoryBlock data;
+    in.readIntoMemoryBlock (data, static_cast<juce::pointer_sized_int> (Editor::maxStateFileBytes + 1));
+
+    if (data.getSize() == 0 || static_cast<juce::int64> (data.getSize()) > Editor::maxStateFileBytes)
+        return {};
+
+    const auto text = juce::String::createStringFromData (data.getData(), static_cast<int> (data.getSize()));
+
+    if (! isSafeToParse (text.toStdString()))
+        return {};
+
+    // Parsed from the text alone, so nothing in the file can make the reader open other files.
+    const auto xml = juce::XmlDocument::parse (text);
+    if (xml == nullptr)
+        return {};
+
+    removeTextElements (*xml);
+
+    auto tree = juce::ValueTree::fromXml (*xml);
+    if (! tree.isValid())
+        return {};
+
+    bool namesAParameter = false;
+
+    for (int i = 0; i < tree.getNumChildren(); ++i)
+    {
+        auto child = tree.getChild (i);
+
+        if (state.getParameter (child.getProperty ("id").toString()) == nullptr)
+            continue;
+
+        namesAParameter = true;
+
+        if (child.hasProperty ("value") && ! isFiniteNumber (child.getProperty ("value")))
+            return {};
+
+        // The element's name plays no part in what is loaded, but the parameter state only
+        // follows later edits on "PARAM" children: give every known parameter one.
+        if (! child.hasType ("PARAM"))
+        {
+            juce::ValueTree param ("PARAM");
+            param.copyPropertiesFrom (child, nullptr);
+            tree.removeChild (i, nullptr);
+            tree.addChild (param, i, nullptr);
+        }
+    }
+
+    // A document that names none of our parameters is not a settings file at all.
+    if (! namesAParameter)
+        return {};
+
+    // A parameter the file leaves out keeps its value. Left to itself the parameter state would
+    // give it a bare element, and with that its default.
+    for (auto* parameter : state.processor.getParameters())
+    {
+        auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter);
+
+        if (ranged == nullptr || tree.getChildWithProperty ("id", ranged->paramID).isValid())
+            continue;
+
+        juce::ValueTree param ("PARAM");
+        param.setProperty ("id", ranged->paramID, nullptr);
+        param.setProperty ("value", ranged->convertFrom0to1 (ranged->getValue()), nullptr);
+        tree.appendChild (param, nullptr);
+    }
+
+    return tree;
+}
+} // namespace
+
+//==============================================================================
+Editor::Editor (Processor& processorToEdit)
+    : juce::AudioProcessorEditor (processorToEdit),
+      processorRef (processorToEdit)
+{
+    setLookAndFeel (&style.get());
+    setOpaque (true);
+
+    // The first view adopts the visualiser, so it has to exist before the view does.
+    visualiser = std::make_unique<DuduzidAredirorad> (*processorRef.vizData);
+
+    view = std::make_unique<Frontside> (*this);
+    addAndMakeVisible (view.get(), -1);
+
+    addAndMakeVisible (viewToggleButton, 99999);
+    viewToggleButton.setTooltip ("Toggle between front and back views (Keyboard: V)");
+    viewToggleButton.onClick = [this] { toggleView(); };
+
+    backgroundImage = view->getBackgroundImage();
+
+    // No limits and not resizable: the editor keeps the views' size.
+    setSize (view->getWidth(), view->getHeight());
+    setWantsKeyboardFocus (true);
+}
+
+Editor::~Editor()
+{
+    // The view goes first and leaves the visualiser, its child, alive; the look-and-feel is
+    // detached while the shared Style still exists.
+    view.reset();
+    visualiser.reset();
+    setLookAndFeel (nullptr);
+}
+
+//==============================================================================
+void Editor::paint (juce::Graphics& g)
+{
+    g.setGradientFill (juce::ColourGradient (juce::Colour (0xff2a2a2a), 0.0f, 0.0f,
+                                             juce::Colour (0xff404040), 0.0f, static_cast<float> (getHeight()),
+                                             false));
+    g.fillAll();
+}
+
+void Editor::resized()
+{
+    if (view->getWidth() == getWidth() && view->getHeight() == getHeight())
+        view->resized();
+    else
+        view->setBounds (0, 0, getWidth(), getHeight());
+
+    // An 18 x 18 square in the top-right corner, 4 px inside the edges.
+    const int w = juce::jmax (getWidth() - 8, 0);
+    const int h = juce::jmax (getHeight() - 8, 0);
+    const int side = juce::jmin (w, 18);
+    viewToggleButton.setBounds (4 + w - side, 4, side, juce::jmin (h, 18));
+
+    if (aboutOverlay != nullptr && aboutOverlay->isVisible())
+        aboutOverlay->setBounds (getLocalBounds());
+}
+
+void Editor::mouseDown (const juce::MouseEvent& e)
+{
+    if (e.mods.isPopupMenu())
+        showContextMenu ({ e.getScreenX(), e.getScreenY() });
+    else
+        grabKeyboardFocus();
+}
+
+bool Editor::keyPressed (const juce::KeyPress& key)
+{
+    const auto mods = key.getModifiers();
+    if (mods.isShiftDown() || mods.isCtrlDown() || mods.isAltDown())
+        return false;
+
+    const int code = key.getKeyCode();
+    const auto isLetter = [code] (char upper)
+    {
+        return code == upper || code == upper - 'A' + 'a';
+    };
+
+    auto& state = processorRef.parameterState;
+
+    const auto selectRange = [&state] (int range)
+    {
+        auto selector = state.getParameterAsValue ("the-dial-selector");
+        selector = range;
+    };
+
+    const auto stepSelectedRange = [this] (float step)
+    {
+        // The sum is taken in single precision, as the parameter itself holds it; the parameter
+        // state keeps the result within the range's limits.
+        auto value = processorRef.getSelectedDialValue();
+        value = static_cast<double> (static_cast<float> (value.getValue()) + step);
+    };
+
+    if (isLetter ('S'))
+        selectRange (0);
+    else if (isLetter ('D'))
+        selectRange (1);
+    else if (isLetter ('F'))
+        selectRange (2);
+    else if (code == juce::KeyPress::upKey)
+        stepSelectedRange (0.25f);
+    else if (code == juce::KeyPress::downKey)
+        stepSelectedRange (-0.25f);
+    else if (isLetter ('V') || isLetter ('K'))
+        viewToggleButton.triggerClick();
+    else if (isLetter ('T'))
+    {
+        auto turbo = state.getParameterAsValue ("turbo-enabled");
+        turbo = ! static_cast<bool> (turbo.getValue());
+    }
+    else if (isLetter ('Z'))
+        processorRef.undoManager.undo();
+    else
+        return false;
+
+    return true;
+}
+
+void Editor::toggleView()
+{
+    // The new view is built while the old one still exists, so it can take the visualiser over.
+    std::unique_ptr<PluginView> next;
+
+    if (dynamic_cast<Frontside*> (view.get()) != nullptr)
+        next = std::make_unique<Backside> (*this);
+    else
+        next = std::make_unique<Frontside> (*this);
+
+    view = std::move (next);
+    addAndMakeVisible (view.get(), 100);
+    viewToggleButton.toFront (false);
+    backgroundImage = view->getBackgroundImage();
+
+    resized();
+    repaint();
+
+    // Only a component on the screen can take the focus.
+    if (isShowing())
+        grabKeyboardFocus();
+}
+
+//==============================================================================
+juce::PopupMenu Editor::createContextMenu()
+{
+    auto* menuLook = &style.get();
+
+    juce::PopupMenu menu;
+    menu.setLookAndFeel (menuLook);
+    menu.addItem (aboutItemId, "About Dravolin");
+    menu.addSeparator();
+
+    // Save and load are complete but not offered to the user yet.
+    juce::PopupMenu presets;
+    presets.setLookAndFeel (menuLook);
+    presets.addItem (saveXmlItemId, "Save XML", false);
+    presets.addItem (loadXmlItemId, "Load XML", false);
+    presets.addSeparator();
+    presets.addItem (resetToDefaultItemId, "Reset to Default");
+    menu.addSubMenu ("Presets", presets);
+
+    juce::PopupMenu viewMenu;
+    viewMenu.setLookAndFeel (menuLook);
+    viewMenu.addItem (toggleViewItemId, "Toggle Front/Back View");
+    menu.addSubMenu ("View", viewMenu);
+
+    menu.addSeparator();
+    menu.addItem (undoItemId, "Undo");
+    return menu;
+}
+
+void Editor::showContextMenu (juce::Point<int> screenPosition)
+{
+    const auto options = juce::PopupMenu::Options().withTargetScreenArea ({ screenPosition.x, screenPosition.y, 1, 1 });
+
+    // The menu can outlive the editor (a host may close it while the menu is open).
+    createContextMenu().showMenuAsync (options, [safeThis = juce::Component::SafePointer<Editor> (this)] (int result)
+    {
+        if (auto* editor = safeThis.getComponent())
+            editor->performMenuItem (result);
+    });
+}
+
+void Editor::performMenuItem (int itemId)
+{
+    switch (itemId)
+    {
+        case aboutItemId:           showAboutOverlay (true); break;
+        case saveXmlItemId:         saveXmlState(); break;
+        case loadXmlItemId:         loadXmlState(); break;
+        case resetToDefaultItemId:  resetToDefaults(); break;
+        case toggleViewItemId:      toggleView(); break;
+        case undoItemId:            processorRef.undoManager.undo(); break;
+        default:                    break;
+    }
+}
+
+void Editor::resetToDefaults()
+{
+    // The selector is a choice of what the main dial edits, not a setting of the sound.
+    for (auto* parameter : processorRef.getParameters())
+    {
+        if (dynamic_cast<TheDialSelectorParameter*> (parameter) != nullptr)
+            continue;
+
+        const float value = parameter->getDefaultValue();
+        parameter->setValue (value);
+        parameter->sendValueChangedMessageToListeners (value);
+    }
+}
+
+//==============================================================================
+void Editor::saveXmlState()
+{
+    fileChooser = std::make_unique<juce::FileChooser> ("Save XML", juce::File(), "*.xml", false, false, this);
+
+    fileChooser->launchAsync (juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles,
+                              [safeThis = juce::Component::SafePointer<Editor> (this)] (const juce::FileChooser& chooser)
+    {
+        if (auto* editor = safeThis.getComponent())
+            editor->writeStateTo (chooser.getResult());
+    });
+}
+
+void Editor::loadXmlState()
+{
+    fileChooser = std::make_unique<juce::FileChooser> ("Load XML", juce::File(), "*.xml", true, false, nullptr);
+
+    fileChooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
+                              [safeThis = juce::Component::SafePointer<Editor> (this)] (const juce::FileChooser& chooser)
+    {
+        if (auto* editor = safeThis.getComponent())
+            editor->loadStateFrom (chooser.getResult());
+    });
+}
+
+bool Editor::writeStateTo (const juce::File& file)
+{
+    // A cancelled dialog gives no file.
+    if (file.getFullPathName().isEmpty())
+        return false;
+
+    const auto xml = processorRef.copyState().createXml();
+    if (xml == nullptr)
+        return false;
+
+    return xml->writeTo (file);
+}
+
+bool Editor::loadStateFrom (const juce::File& file)
+{
+    // Everything is read and checked before anything changes, so a file is used whole or not at all.
+    const auto tree = readStateFile (file, processorRef.parameterState);
+    if (! tree.isValid())
+        return false;
+
+    // Under the state's lock: the tree becomes the state and the undo history is cleared.
+    processorRef.parameterState.replaceState (tree);
+    processorRef.refreshParameterPointers();
+    rebindAfterStateReplaced (processorRef);
+
+    // Filters that ran with the old settings would ring on into the new ones.
+    processorRef.equalizer.reset();
+    return true;
+}
+
+void Editor::rebindAfterStateReplaced (Processor& owner)
+{
+    if (auto* editor = dynamic_cast<Editor*> (owner.getActiveEditor()))
+        if (auto* current = editor->getView())
+            current->rebindParameters();
+
+    if (auto callback = owner.onStateLoaded)
+        callback();
+}
+
+//==============================================================================
+void Editor::showAboutOverlay (bool shouldShow)
+{
+    auto& animator = juce::Desktop::getInstance().getAnimator();
+
+    if (shouldShow)
+    {
+        // Shown, or still fading out: one overlay at a time.
+        if (aboutOverlay != nullptr)
+            return;
+
+        aboutOverlay = std::make_unique<AboutOverlay>();
+        // The overlay is the editor's child, so its button can't outlive the editor.
+        aboutOverlay->onClose = [this] { showAboutOverlay (false); };
+
+        addAndMakeVisible (aboutOverlay.get(), -1);
+        aboutOverlay->toFront (true);
+        aboutOverlay->setBounds (getLocalBounds());
+
+        if (aboutOverlay->isShowing())
+            aboutOverlay->grabKeyboardFocus();
+
+        animator.animateComponent (aboutOverlay.get(), aboutOverlay->getBounds(), 1.0f,
+                                   aboutFadeInMilliseconds, false, 0.3, 0.0);
+        return;
+    }
+
+    if (aboutOverlay == nullptr)
+        return;
+
+    animator.animateComponent (aboutOverlay.get(), aboutOverlay->getBounds(), 0.0f,
+                               aboutFadeOutMilliseconds, false, 0.0, 0.3);
+
+    // The removal acts only on the editor and the overlay it was scheduled for: the editor may be
+    // gone by then, and after a double close and a quick reopen a newer overlay may stand there.
+    juce::Timer::callAfterDelay (aboutRemovalDelayMilliseconds,
+                                 [safeThis = juce::Component::SafePointer<Editor> (this),
+                                  overlay = juce::Component::SafePointer<AboutOverlay> (aboutOverlay.get())]
+    {
+        auto* editor = safeThis.getComponent();
+
+        if (editor == nullptr || overlay == nullptr || editor->aboutOverlay.get() != overlay.getComponent())
+            return;
+
+        juce::Desktop::getInstance().getAnimator().cancelAnimation (overlay.getComponent(), false);
+        editor->removeChildComponent (overlay.getComponent());
+        editor->aboutOverlay.reset();
+    });
+}
+
+} // namespace dravolin

@@ -1,0 +1,79 @@
+#include "ui/PluginView.h"
+
+#include "engine/Processor.h"
+#include "ui/DuduzidAredirorad.h"
+#include "ui/Editor.h"
+
+namespace dravolin
+{
+
+PluginView::PluginView (Editor& owner)
+    : editor (owner),
+      processor (owner.processorRef)
+{
+    // The editor's gradient shows wherever the picture leaves pixels uncovered or translucent.
+    setOpaque (false);
+
+    visualiser = owner.visualiser.get();
+
+    if (visualiser != nullptr)
+    {
+        // Taking it as a child removes it from the view that showed it until now.
+        addAndMakeVisible (visualiser);
+        updateVisualiserTurbo();
+    }
+
+    setSize (viewWidth, viewHeight);
+}
+
+PluginView::~PluginView() = default;
+
+void PluginView::updateVisualiserTurbo()
+{
+    if (visualiser == nullptr)
+        return;
+
+    auto& state = processor.parameterState;
+    visualiser->turboEnabled = static_cast<bool> (state.getParameterAsValue ("turbo-enabled").getValue());
+    visualiser->turboAmount = static_cast<float> (static_cast<double> (state.getParameterAsValue ("turbo-drive").getValue()))
+                              / 11.0f;
+}
+
+void PluginView::rebindParameters()
+{
+    updateVisualiserTurbo();
+}
+
+void PluginView::mouseDown (const juce::MouseEvent& e)
+{
+    if (e.mods.isPopupMenu())
+        editor.showContextMenu ({ e.getScreenX(), e.getScreenY() });
+}
+
+void PluginView::paint (juce::Graphics& g)
+{
+    // The lower half of the picture goes beneath the controls...
+    const auto picture = getBackgroundImage();
+    const int w = getWidth();
+    const int h = getHeight();
+    const int iw = picture.getWidth();
+    const int ih = picture.getHeight();
+
+    if (picture.isValid())
+        g.drawImage (picture, 0, h / 2, w, h / 2, 0, ih / 2, iw, ih / 2);
+}
+
+void PluginView::paintOverChildren (juce::Graphics& g)
+{
+    // ...and the upper half over them: its jar is translucent, so the visualiser shows inside it.
+    const auto picture = getBackgroundImage();
+    const int w = getWidth();
+    const int h = getHeight();
+    const int iw = picture.getWidth();
+    const int ih = picture.getHeight();
+
+    if (picture.isValid())
+        g.drawImage (picture, 0, 0, w, h / 2, 0, 0, iw, ih / 2);
+}
+
+} // namespace dravolin

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace dravolin
+{
+
+class DuduzidAredirorad;
+class Editor;
+class Processor;
+
+/** What the front and back views share: the adopted visualiser, the background picture painted in
+    two halves around the children, the context menu on a popup click, and the re-binding step that
+    follows a replacement of the parameter state. */
+class PluginView : public juce::Component
+{
+public:
+    ~PluginView() override;
+
+    void mouseDown (const juce::MouseEvent& e) override;
+    void paint (juce::Graphics& g) override;
+    void paintOverChildren (juce::Graphics& g) override;
+
+    /** The view's whole background picture. */
+    virtual juce::Image getBackgroundImage() = 0;
+
+    /** Re-attaches the view to the parameter state after the state was replaced as a whole (an XML
+        load or a program load). Subclasses re-point their controls and call this first. */
+    virtual void rebindParameters();
+
+    /** The size of every view, and so of the editor. */
+    static constexpr int viewWidth = 624;
+    static constexpr int viewHeight = 697;
+
+protected:
+    explicit PluginView (Editor& owner);
+
+    /** Reads the turbo switch and drive from fresh Values into the visualiser, if there is one. */
+    void updateVisualiserTurbo();
+
+    DuduzidAredirorad* visualiser = nullptr; // the editor's, not owned
+    Editor& editor;
+    Processor& processor;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginView)
+};
+
+} // namespace dravolin
