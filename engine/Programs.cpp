@@ -1,4 +1,5 @@
 #include "engine/Processor.h"
+#include "ui/Editor.h"
 
 #include "EdmPresets.h"
 #include "GeneralPresets.h"
@@ -173,8 +174,7 @@ void Processor::replaceWholeState (juce::ValueTree newState)
 
 void Processor::notifyStateReplaced()
 {
-    if (onStateLoaded)
-        onStateLoaded();
+    Editor::rebindAfterStateReplaced (*this);
 }
 
 void Processor::getStateInformation (juce::MemoryBlock& destData)

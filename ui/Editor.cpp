@@ -201,21 +201,6 @@ juce::ValueTree readStateFile (const juce::File& file, const juce::AudioProcesso
     if (! namesAParameter)
         return {};
 
-    // A parameter the file leaves out keeps its value. Left to itself the parameter state would
-    // give it a bare element, and with that its default.
-    for (auto* parameter : state.processor.getParameters())
-    {
-        auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter);
-
-        if (ranged == nullptr || tree.getChildWithProperty ("id", ranged->paramID).isValid())
-            continue;
-
-        juce::ValueTree param ("PARAM");
-        param.setProperty ("id", ranged->paramID, nullptr);
-        param.setProperty ("value", ranged->convertFrom0to1 (ranged->getValue()), nullptr);
-        tree.appendChild (param, nullptr);
-    }
-
     return tree;
 }
 } // namespace
@@ -478,10 +463,8 @@ bool Editor::loadStateFrom (const juce::File& file)
     if (! tree.isValid())
         return false;
 
-    // Under the state's lock: the tree becomes the state and the undo history is cleared.
-    processorRef.parameterState.replaceState (tree);
-    processorRef.refreshParameterPointers();
-    rebindAfterStateReplaced (processorRef);
+    // Parameters the file leaves out keep their values; the view re-binds and onStateLoaded runs.
+    processorRef.replaceWholeState (tree);
 
     // Filters that ran with the old settings would ring on into the new ones.
     processorRef.equalizer.reset();
