@@ -9,6 +9,10 @@ namespace dravolin
 namespace
 {
 
+// Which embedded picture is which: small_knob_00 has the white dot (turbo dial), 01 the green one
+// (lows, and every range dial's first picture), 02 the red one (mids), 03 the yellow one (highs);
+// small_knob_base_01 lies under the range dials, small_knob_base_02 under the turbo dial.
+
 constexpr int smallKnobSize = 34;
 constexpr int turboDialSize = 52;
 constexpr int rangeDialSize = 47;
@@ -39,6 +43,15 @@ juce::Image rangeKnobPicture (int rangeIndex)
 const juce::RectanglePlacement knobPlacement { juce::RectanglePlacement::centred
                                                | juce::RectanglePlacement::fillDestination
                                                | juce::RectanglePlacement::onlyReduceInSize };
+
+/** The turbo dial's base is rescaled to the dial when it is built, so it is placed as it is. */
+const juce::RectanglePlacement turboBasePlacement { juce::RectanglePlacement::centred
+                                                    | juce::RectanglePlacement::doNotResize };
+
+/** The range dials' base stays at its embedded size and is scaled down until it covers the dial. */
+const juce::RectanglePlacement rangeBasePlacement { juce::RectanglePlacement::centred
+                                                    | juce::RectanglePlacement::fillDestination
+                                                    | juce::RectanglePlacement::onlyReduceInSize };
 
 void paintBase (juce::Graphics& g, const juce::Component& dial, const juce::Image& base,
                 juce::RectanglePlacement placement)
@@ -84,9 +97,6 @@ void KnobImageLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, in
 }
 
 //==============================================================================
-const juce::RectanglePlacement TurboDial::basePlacement { juce::RectanglePlacement::centred
-                                                          | juce::RectanglePlacement::doNotResize };
-
 TurboDial::TurboDial (juce::AudioProcessorValueTreeState& parameterState)
     : knobLookAndFeel (smallKnob (Pictures::small_knob_00_png, Pictures::small_knob_00_pngSize))
 {
@@ -109,15 +119,11 @@ TurboDial::~TurboDial()
 
 void TurboDial::paint (juce::Graphics& g)
 {
-    paintBase (g, *this, baseImage, basePlacement);
+    paintBase (g, *this, baseImage, turboBasePlacement);
     juce::Slider::paint (g);
 }
 
 //==============================================================================
-const juce::RectanglePlacement FreqRangeDial::basePlacement { juce::RectanglePlacement::centred
-                                                              | juce::RectanglePlacement::fillDestination
-                                                              | juce::RectanglePlacement::onlyReduceInSize };
-
 FreqRangeDial::FreqRangeDial (int rangeIndex, juce::AudioProcessorValueTreeState& parameterState)
     : knobLookAndFeel (smallKnob (Pictures::small_knob_01_png, Pictures::small_knob_01_pngSize))
 {
@@ -155,7 +161,7 @@ void FreqRangeDial::mouseDown (const juce::MouseEvent& e)
 
 void FreqRangeDial::paint (juce::Graphics& g)
 {
-    paintBase (g, *this, baseImage, basePlacement);
+    paintBase (g, *this, baseImage, rangeBasePlacement);
     juce::Slider::paint (g);
 }
 

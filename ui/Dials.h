@@ -44,9 +44,6 @@ public:
     /** Installed for the dial's whole life. */
     KnobImageLookAndFeel knobLookAndFeel;
 
-    /** The base is pre-scaled to the dial, so it is placed as it is. */
-    static const juce::RectanglePlacement basePlacement;
-
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TurboDial)
 };
@@ -67,9 +64,6 @@ public:
     juce::Image baseImage;
     /** Installed for the dial's whole life. */
     KnobImageLookAndFeel knobLookAndFeel;
-
-    /** Scales the larger base down until it covers the dial, centred. */
-    static const juce::RectanglePlacement basePlacement;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FreqRangeDial)
