@@ -64,6 +64,11 @@ struct DrawnRowsCase
     int firstDrawnRow; // no row is drawn when this lies below the box
 };
 
+inline void PrintTo (const DrawnRowsCase& c, std::ostream* os)
+{
+    *os << "value " << c.value << ", drawn from row " << c.firstDrawnRow;
+}
+
 class BandFaderDrawnRows : public ::testing::TestWithParam<DrawnRowsCase> {};
 
 TEST_P (BandFaderDrawnRows, UncoversTheBarFromTheBottomOfTheBox)
@@ -85,7 +90,11 @@ TEST_P (BandFaderDrawnRows, UncoversTheBarFromTheBottomOfTheBox)
 
 INSTANTIATE_TEST_SUITE_P (Values, BandFaderDrawnRows,
                           ::testing::Values (DrawnRowsCase { -16.0, faderHeight },
-                                             DrawnRowsCase { -15.9, faderHeight }, // under one pixel
+                                             // Shares of the box under one pixel, even when they
+                                             // would round up to one.
+                                             DrawnRowsCase { -15.9, faderHeight },
+                                             DrawnRowsCase { -15.7, faderHeight },
+                                             DrawnRowsCase { -15.5, boxBottom },
                                              DrawnRowsCase { 0.0, 41 },
                                              DrawnRowsCase { 8.0, 21 },
                                              DrawnRowsCase { 16.0, boxTop }));

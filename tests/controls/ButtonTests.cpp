@@ -97,6 +97,11 @@ struct RangeClickCase
     int clicked;
 };
 
+inline void PrintTo (const RangeClickCase& c, std::ostream* os)
+{
+    *os << "range " << c.selectedBefore << " selected, range " << c.clicked << " clicked";
+}
+
 class RangeButtonClick : public RangeButtons, public ::testing::WithParamInterface<RangeClickCase> {};
 
 TEST_P (RangeButtonClick, SetsTheSelectorAndLeavesExactlyOneButtonOn)
@@ -108,10 +113,10 @@ TEST_P (RangeButtonClick, SetsTheSelectorAndLeavesExactlyOneButtonOn)
     ASSERT_EQ (toggles(), only (before));
 
     ShownOnDesktop shown (parent);
-    Mouse mouse (parent);
+    Pointer pointer (parent);
     HostNotificationCounter hostNotifications (processor, selector.getParameterIndex());
 
-    mouse.click (button (clickedRange));
+    pointer.click (button (clickedRange));
 
     EXPECT_EQ (selector.get(), clickedRange);
     EXPECT_EQ (toggles(), only (clickedRange)) << "at once, without pumping messages";
@@ -369,11 +374,11 @@ TEST_F (TurboSwitch, ShowsOnlyItsPicture)
 TEST_F (TurboSwitch, AClickFlipsTheParameterUndoably)
 {
     ShownOnDesktop shown (*turbo);
-    Mouse mouse (*turbo);
+    Pointer pointer (*turbo);
     int clicks = 0;
     turbo->onClick = [&clicks] { ++clicks; };
 
-    mouse.click (*turbo);
+    pointer.click (*turbo);
 
     EXPECT_TRUE (turbo->getToggleState());
     EXPECT_TRUE (parameterIsOn());
@@ -383,10 +388,10 @@ TEST_F (TurboSwitch, AClickFlipsTheParameterUndoably)
     EXPECT_FALSE (parameterIsOn());
     EXPECT_TRUE (pumpUntil ([&] { return ! turbo->getToggleState(); }, 2000));
 
-    mouse.wait (1000);
-    mouse.click (*turbo);
-    mouse.wait (1000);
-    mouse.click (*turbo);
+    pointer.wait (1000);
+    pointer.click (*turbo);
+    pointer.wait (1000);
+    pointer.click (*turbo);
     EXPECT_FALSE (parameterIsOn());
     EXPECT_FALSE (turbo->getToggleState());
 }
@@ -405,8 +410,8 @@ TEST_F (TurboSwitch, BindTurboEnabledFollowsAReplacedState)
     EXPECT_TRUE (turbo->getToggleState());
 
     ShownOnDesktop shown (*turbo);
-    Mouse mouse (*turbo);
-    mouse.click (*turbo);
+    Pointer pointer (*turbo);
+    pointer.click (*turbo);
     EXPECT_FALSE (parameterIsOn()) << "clicks reach the parameter through the new tree";
 
     setParameterAsHost (true);

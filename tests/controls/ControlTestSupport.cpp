@@ -86,50 +86,54 @@ ShownOnDesktop::~ShownOnDesktop()
 }
 
 //==============================================================================
-Mouse::Mouse (juce::Component& windowToUse)
+Pointer::Pointer (juce::Component& windowToUse)
     : window (windowToUse)
 {
-    // One clock for every mouse of the run, always moving on, so that clicks of an earlier test
+    // One clock for every pointer of the run, always moving on, so that clicks of an earlier test
     // never count as part of a multiple click here.
     static juce::int64 clock = juce::Time::currentTimeMillis();
     clock += 10000;
     time = clock;
+
+    // A real pen hovers over the window before it touches it; without that first event the
+    // pen's first press in a run goes unnoticed.
+    send (window, centreOf (window), {});
 }
 
-juce::Point<float> Mouse::centreOf (const juce::Component& target)
+juce::Point<float> Pointer::centreOf (const juce::Component& target)
 {
     return target.getLocalBounds().toFloat().getCentre();
 }
 
-void Mouse::press (juce::Component& target, juce::Point<float> position, juce::ModifierKeys extra)
+void Pointer::press (juce::Component& target, juce::Point<float> position, juce::ModifierKeys extra)
 {
     send (target, position, extra.withFlags (juce::ModifierKeys::leftButtonModifier));
 }
 
-void Mouse::drag (juce::Component& target, juce::Point<float> position)
+void Pointer::drag (juce::Component& target, juce::Point<float> position)
 {
     wait (10);
     send (target, position, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier));
 }
 
-void Mouse::release (juce::Component& target, juce::Point<float> position)
+void Pointer::release (juce::Component& target, juce::Point<float> position)
 {
     wait (10);
     send (target, position, {});
 }
 
-void Mouse::click (juce::Component& target)
+void Pointer::click (juce::Component& target)
 {
     press (target, centreOf (target));
     release (target, centreOf (target));
 }
 
-void Mouse::wait (int milliseconds)
+void Pointer::wait (int milliseconds)
 {
     time += milliseconds;
 }
 
-void Mouse::send (juce::Component& target, juce::Point<float> position, juce::ModifierKeys mods)
+void Pointer::send (juce::Component& target, juce::Point<float> position, juce::ModifierKeys mods)
 {
     auto* peer = window.getPeer();
     jassert (peer != nullptr);
@@ -138,9 +142,8 @@ void Mouse::send (juce::Component& target, juce::Point<float> position, juce::Mo
         return;
 
     const auto inWindow = window.getLocalPoint (&target, position);
-    juce::Desktop::setMousePosition (window.localPointToGlobal (inWindow).roundToInt());
     juce::ModifierKeys::currentModifiers = mods;
-    peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, inWindow, mods,
+    peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::pen, inWindow, mods,
                             juce::MouseInputSource::defaultPressure,
                             juce::MouseInputSource::defaultOrientation, time);
 }

@@ -54,14 +54,18 @@ private:
     JUCE_DECLARE_NON_COPYABLE (ShownOnDesktop)
 };
 
-/** Drives the main mouse through a window's peer, as the windowing system would, on a clock of
-    its own so that double clicks are double clicks whatever the machine's speed. The real
-    pointer is moved along, because buttons ask where it is. */
-class Mouse
+/** Presses, drags and releases through a window's peer, as the windowing system would, on a
+    clock of its own so that double clicks are double clicks whatever the machine's speed.
+
+    It is a pen rather than the mouse: JUCE asks the X server where the mouse is (a button only
+    clicks while the mouse is over it), and test programs running side by side share one display,
+    so a mouse moved by one would disturb another. A pen's press is judged by the position it is
+    given. (Touch would too, but JUCE offers no touch input on Linux.) */
+class Pointer
 {
 public:
     /** The window must be on the desktop (see ShownOnDesktop). */
-    explicit Mouse (juce::Component& window);
+    explicit Pointer (juce::Component& window);
 
     void press (juce::Component& target, juce::Point<float> position, juce::ModifierKeys extra = {});
     void drag (juce::Component& target, juce::Point<float> position);
@@ -69,7 +73,7 @@ public:
 
     /** Press and release in the middle of the target. */
     void click (juce::Component& target);
-    /** Lets this much time pass on the mouse's clock. */
+    /** Lets this much time pass on the pointer's clock. */
     void wait (int milliseconds);
 
     static juce::Point<float> centreOf (const juce::Component& target);

@@ -113,6 +113,11 @@ struct RotationCase
     double expectedDegrees;
 };
 
+inline void PrintTo (const RotationCase& c, std::ostream* os)
+{
+    *os << c.dial << " dial at " << c.value;
+}
+
 class KnobRotation : public ::testing::TestWithParam<RotationCase> {};
 
 TEST_P (KnobRotation, TurnsThePictureFromTwelveOClock)
@@ -182,6 +187,11 @@ struct RangePictureCase
     juce::uint32 knobColour;
     const char* boundId; // nullptr: bound to nothing
 };
+
+inline void PrintTo (const RangePictureCase& c, std::ostream* os)
+{
+    *os << "range index " << c.rangeIndex;
+}
 
 class RangeDialPicture : public ::testing::TestWithParam<RangePictureCase> {};
 
@@ -304,32 +314,37 @@ protected:
 TEST_F (RangeDialClicks, DoubleClickResetsAtOnce)
 {
     ShownOnDesktop shown (dial);
-    Mouse mouse (dial);
-    const auto centre = Mouse::centreOf (dial);
+    Pointer pointer (dial);
+    const auto centre = Pointer::centreOf (dial);
 
     for (float start : { -6.0f, 3.5f, 6.0f, 0.0f })
     {
         setParameterAsHost (processor, "lows", start);
         ASSERT_TRUE (pumpUntil ([&] { return juce::approximatelyEqual (dial.getValue(), static_cast<double> (start)); }, 2000));
 
-        mouse.wait (1000);
-        mouse.press (dial, centre);
-        mouse.release (dial, centre);
+        pointer.wait (1000);
+        pointer.press (dial, centre);
+        pointer.release (dial, centre);
         EXPECT_FLOAT_EQ (lows(), start) << "a single click changes nothing";
 
-        mouse.wait (50);
-        mouse.press (dial, centre);
+        pointer.wait (50);
+        pointer.press (dial, centre);
         EXPECT_FLOAT_EQ (lows(), 0.0f) << "from " << start << ", before any message has run";
         EXPECT_DOUBLE_EQ (dial.getValue(), 0.0);
-        mouse.release (dial, centre);
+
+        // The slider took no part in this press, so moving on with the button held does not
+        // turn the dial away from 0 again.
+        pointer.drag (dial, centre.translated (0.0f, -25.0f));
+        pointer.release (dial, centre.translated (0.0f, -25.0f));
+        EXPECT_FLOAT_EQ (lows(), 0.0f) << "from " << start << ", after moving on";
     }
 }
 
 TEST_F (RangeDialClicks, ASingleClickDragsAndTheThirdClickOfATripleClickToo)
 {
     ShownOnDesktop shown (dial);
-    Mouse mouse (dial);
-    const auto centre = Mouse::centreOf (dial);
+    Pointer pointer (dial);
+    const auto centre = Pointer::centreOf (dial);
     // The slider takes 250 pixels of drag for its whole range: 25 pixels up is 1.2 dB.
     const auto dragged = centre.translated (0.0f, -25.0f);
 
@@ -343,20 +358,20 @@ TEST_F (RangeDialClicks, ASingleClickDragsAndTheThirdClickOfATripleClickToo)
     {
         setParameterAsHost (processor, "lows", 1.0f);
         ASSERT_TRUE (pumpUntil ([&] { return juce::approximatelyEqual (dial.getValue(), 1.0); }, 2000));
-        mouse.wait (1000);
+        pointer.wait (1000);
 
         for (int i = 0; i < clicksBefore; ++i)
         {
-            mouse.press (dial, centre);
-            mouse.release (dial, centre);
-            mouse.wait (50);
+            pointer.press (dial, centre);
+            pointer.release (dial, centre);
+            pointer.wait (50);
         }
 
         // Two quick clicks before it reset the dial to 0; the third one drags from there.
-        mouse.press (dial, centre);
-        mouse.drag (dial, centre.translated (0.0f, -10.0f));
-        mouse.drag (dial, dragged);
-        mouse.release (dial, dragged);
+        pointer.press (dial, centre);
+        pointer.drag (dial, centre.translated (0.0f, -10.0f));
+        pointer.drag (dial, dragged);
+        pointer.release (dial, dragged);
 
         EXPECT_NEAR (lows(), expected, 0.011f) << clicksBefore << " clicks before";
     }
@@ -377,7 +392,7 @@ TEST (DialLabel, DoubleClickRunsTheCallbackOnce)
     EXPECT_FALSE (label.getFont().isBold());
 
     ShownOnDesktop shown (label);
-    Mouse mouse (label);
+    Pointer pointer (label);
 
     struct ClickCase
     {
@@ -388,12 +403,12 @@ TEST (DialLabel, DoubleClickRunsTheCallbackOnce)
     for (auto [quickClicks, expectedCalls] : { ClickCase { 1, 0 }, ClickCase { 2, 1 }, ClickCase { 3, 1 } })
     {
         calls = 0;
-        mouse.wait (1000);
+        pointer.wait (1000);
 
         for (int i = 0; i < quickClicks; ++i)
         {
-            mouse.click (label);
-            mouse.wait (50);
+            pointer.click (label);
+            pointer.wait (50);
         }
 
         pumpMessages (20);
@@ -402,9 +417,10 @@ TEST (DialLabel, DoubleClickRunsTheCallbackOnce)
     }
 
     label.onDoubleClick = nullptr;
-    mouse.wait (1000);
-    mouse.click (label);
-    mouse.wait (50);
-    mouse.click (label);
+    pointer.wait (1000);
+    pointer.click (label);
+    pointer.wait (50);
+    pointer.click (label);
     EXPECT_FALSE (label.isBeingEdited());
 }
+
