@@ -39,6 +39,7 @@ bool pumpUntil (const std::function<bool()>& condition, int timeoutMilliseconds)
 int main (int argc, char** argv)
 {
     ::testing::InitGoogleTest (&argc, argv);
+    dravolin::test::ignoreXErrors();
     juce::ScopedJuceInitialiser_GUI juce;
     const int result = RUN_ALL_TESTS();
     juce::DeletedAtShutdown::deleteAll();

@@ -13,4 +13,7 @@ void pumpMessages (int milliseconds);
 /** Runs the message loop until the condition holds or the time is up; returns the condition. */
 bool pumpUntil (const std::function<bool()>& condition, int timeoutMilliseconds = 5000);
 
+/** Lets the test program live through the harmless X errors of a shared virtual display. */
+void ignoreXErrors();
+
 } // namespace dravolin::test

@@ -1,6 +1,7 @@
 // Writes pictures of the editor shell for a person to look at: the editor's front and back, the
 // about overlay, the context menu (drawn item by item with the Style, and as the framework shows
 // it), a tooltip and the visualiser on its own. Usage: ui_snapshots [output folder]
+#include "common/TestSupport.h"
 #include "engine/Processor.h"
 #include "ui/AboutOverlay.h"
 #include "ui/DuduzidAredirorad.h"
@@ -264,6 +265,7 @@ int run (const juce::File& folder)
 
 int main (int argc, char** argv)
 {
+    dravolin::test::ignoreXErrors();
     const juce::File folder = argc > 1 ? juce::File::getCurrentWorkingDirectory().getChildFile (argv[1])
                                        : juce::File::getCurrentWorkingDirectory().getChildFile ("snapshots");
     int result = 0;
