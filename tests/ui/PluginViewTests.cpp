@@ -139,7 +139,10 @@ TEST_F (EditorTest, AViewWithoutAVisualiserStillWorks)
         back.setBounds (0, 0, 624, 697);
         back.rebindParameters();
         test::render (back);
-        EXPECT_EQ (back.getNumChildComponents(), 0);
+        // Only its own controls: nothing was adopted.
+        EXPECT_EQ (back.getIndexOfChildComponent (kept.get()), -1);
+        for (auto* child : back.getChildren())
+            EXPECT_EQ (dynamic_cast<DuduzidAredirorad*> (child), nullptr);
     }
     EXPECT_TRUE (kept->turboEnabled);
     EXPECT_EQ (kept->turboAmount, 0.25f);
