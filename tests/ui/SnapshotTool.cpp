@@ -2,8 +2,10 @@
 // about overlay, the context menu (drawn item by item with the Style, and as the framework shows
 // it), a tooltip and the visualiser on its own. Usage: ui_snapshots [output folder]
 #include "common/TestSupport.h"
+#include "engine/Parameters.h"
 #include "engine/Processor.h"
 #include "ui/AboutOverlay.h"
+#include "ui/Backside.h"
 #include "ui/DuduzidAredirorad.h"
 #include "ui/Editor.h"
 #include "ui/Style.h"
@@ -183,6 +185,45 @@ juce::Image captureLiveMenu (Editor& editor)
     return image;
 }
 
+/** The back view with its controls away from their defaults: a curve over the faders, the range
+    dials turned and turbo on, whole and with its control panel enlarged. The editor is left on its
+    front view with the parameters as they were. */
+bool saveBackViewWithSettings (Editor& editor, const juce::File& folder)
+{
+    auto& processor = editor.processorRef;
+    const auto saved = processor.copyState();
+    auto& state = processor.parameterState;
+
+    const auto set = [&state] (const juce::String& id, double value)
+    {
+        auto v = state.getParameterAsValue (id);
+        v = value;
+    };
+
+    for (int i = 0; i < 24; ++i)
+        set (dravolin::makeBandParameterId (i), 14.0 * std::cos (static_cast<double> (i) * 0.3) - 2.0);
+
+    set ("lows", 4.0);
+    set ("mids", -3.0);
+    set ("highs", 6.0);
+    set ("turbo-enabled", true);
+    set ("turbo-drive", 8.0);
+
+    if (dynamic_cast<dravolin::Backside*> (editor.getView()) == nullptr)
+        editor.toggleView();
+    pump (100);
+
+    bool ok = save (snapshot (editor), folder.getChildFile ("back_view_settings.png"));
+    ok = save (editor.createComponentSnapshot ({ 40, 430, 520, 220 }, true, 2.0f),
+               folder.getChildFile ("back_view_panel.png"))
+         && ok;
+
+    editor.toggleView();
+    processor.replaceWholeState (saved);
+    pump (50);
+    return ok;
+}
+
 int run (const juce::File& folder)
 {
     if (! folder.createDirectory().wasOk())
@@ -254,6 +295,8 @@ int run (const juce::File& folder)
         v.paintEntireComponent (g, true);
         ok = save (image, folder.getChildFile ("visualiser.png")) && ok;
     }
+
+    ok = saveBackViewWithSettings (*editor, folder) && ok;
 
     processor->editorBeingDeleted (holder.get());
     holder.reset();
