@@ -35,31 +35,44 @@ namespace
     constexpr int largestBlock = 8192;                      // longer host blocks are split
     constexpr juce::int64 largestState = 64 * 1024 * 1024; // more than any state we write
 
-    const juce::uint32 juceBinaryXmlMagic = 0x21324356; // AudioProcessor::copyXmlToBinary
-
-    /** True when the bytes are recognisably JUCE's binary XML state cut short: its magic, then a
-        length the data doesn't have. The processor can't tell us it rejected a state, and a cut
-        XML state would otherwise be ignored silently while the host believes it loaded. */
-    bool isTruncatedJuceXmlState (const juce::MemoryBlock& data) noexcept
+    /** True when the bytes are recognisably a state cut short. The processor can't tell us that
+        it rejected a state, so a cut state would be ignored silently while the host believes it
+        loaded. Two shapes are recognised, whichever the processor writes:
+         - JUCE's binary XML (AudioProcessor::copyXmlToBinary): its magic, then a length the bytes
+           don't reach;
+         - XML text: anything that starts as XML but doesn't parse, or doesn't end where its root
+           element ends (JUCE's parser forgives a cut closing tag). */
+    bool isTruncatedState (const juce::MemoryBlock& data)
     {
         const auto size = data.getSize();
         const auto* bytes = static_cast<const juce::uint8*> (data.getData());
-        const juce::uint8 magic[4] = { 0x56, 0x43, 0x32, 0x21 };
+        const juce::uint8 binaryXmlMagic[4] = { 0x56, 0x43, 0x32, 0x21 };
 
         if (size == 0)
             return false;
 
-        if (size < 4)
-            return std::memcmp (bytes, magic, size) == 0;
+        if (std::memcmp (bytes, binaryXmlMagic, std::min<size_t> (size, 4)) == 0)
+        {
+            if (size < 8)
+                return true;
 
-        if (std::memcmp (bytes, magic, 4) != 0)
+            const auto declaredLength = juce::ByteOrder::littleEndianInt (bytes + 4);
+            return static_cast<juce::uint64> (declaredLength) + 8 > static_cast<juce::uint64> (size);
+        }
+
+        const auto text = juce::String::fromUTF8 (static_cast<const char*> (data.getData()), static_cast<int> (size));
+
+        if (! text.trimStart().startsWithChar ('<'))
             return false;
 
-        if (size < 8)
+        const auto root = juce::XmlDocument::parse (text);
+
+        if (root == nullptr)
             return true;
 
-        const auto declaredLength = juce::ByteOrder::littleEndianInt (bytes + 4);
-        return static_cast<juce::uint64> (declaredLength) + 8 > static_cast<juce::uint64> (size);
+        const auto trimmed = text.trimEnd();
+        return ! (trimmed.endsWith ("</" + root->getTagName() + ">")
+                  || (root->getFirstChildElement() == nullptr && trimmed.endsWith ("/>")));
     }
 
     bool isSupportedGuiApi (const char* api, bool isFloating) noexcept
@@ -820,7 +833,7 @@ bool Instance::loadState (const clap_istream_t* stream)
             return false;
     }
 
-    if (isTruncatedJuceXmlState (data))
+    if (isTruncatedState (data))
     {
         logLine ("refusing a state of %zu bytes: it is cut short", data.getSize());
         return false;

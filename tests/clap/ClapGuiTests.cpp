@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <memory>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -17,13 +18,21 @@ namespace dravolin::clap_test
 {
 namespace
 {
+    // The X server is shared with tests running in parallel, whose windows may vanish while
+    // something looks at them: a BadWindow about a window that isn't ours is theirs. Every other
+    // error, and any about our windows, counts against the plug-in (JUCE installs no X error
+    // handler in a plug-in, so its errors arrive here too).
     int xErrors = 0;
+    std::set<unsigned long> ourWindows;
 
     int recordXError (Display*, XErrorEvent* event)
     {
+        if (event->error_code == BadWindow && ourWindows.count (event->resourceid) == 0)
+            return 0;
+
         ++xErrors;
         ADD_FAILURE() << "X error " << static_cast<int> (event->error_code) << " on request "
-                      << static_cast<int> (event->request_code);
+                      << static_cast<int> (event->request_code) << " about " << event->resourceid;
         return 0;
     }
 
@@ -63,6 +72,7 @@ namespace
         Window createParent (unsigned width, unsigned height)
         {
             const auto window = XCreateSimpleWindow (display, DefaultRootWindow (display), 0, 0, width, height, 0, 0, 0);
+            ourWindows.insert (window);
             XMapWindow (display, window);
             XSync (display, False);
             return window;
@@ -93,6 +103,7 @@ namespace
 
             for (unsigned i = 0; i < count; ++i)
             {
+                ourWindows.insert (list[i]);
                 XWindowAttributes attributes {};
 
                 if (XGetWindowAttributes (display, list[i], &attributes) != 0)

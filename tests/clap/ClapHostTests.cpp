@@ -469,8 +469,47 @@ TEST (ClapState, EmptyTruncatedAndFailingStreams)
         EXPECT_FALSE (state->load (plugin, &cut.stream)) << "kept " << keep << " of " << complete.size();
     }
 
-    // Saving into a failing stream fails once there is something to write.
+    // An XML text state cut short, as a processor writing its parameter tree as text makes.
+    const std::string xmlText = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Dravolin>\n"
+                                "  <PARAM id=\"band-level-01\" value=\"3.0\"/>\n</Dravolin>\n";
+
+    for (const std::size_t keep : { std::size_t { 1 }, std::size_t { 30 }, std::size_t { 60 }, xmlText.size() - 4 })
+    {
+        MemoryInput cut ({ xmlText.begin(), xmlText.begin() + static_cast<std::ptrdiff_t> (keep) });
+        EXPECT_FALSE (state->load (plugin, &cut.stream)) << "kept " << keep << " of " << xmlText.size();
+    }
+
+    // The processor's own state cut short: refused, and nothing of it applied.
+    InputEvents in;
+    in.addParamValue (idOf (5), nullptr, 0.9);
+    OutputEvents out;
+    instance.params()->flush (plugin, in.get(), out.get());
     const auto saved = saveState (instance);
+    const auto valuesBefore = parameterValue (instance, idOf (5));
+
+    if (saved.empty())
+    {
+        std::cout << "[ note ] the processor saves an empty state; nothing of its own to cut short\n";
+    }
+    else
+    {
+        InputEvents reset;
+        reset.addParamValue (idOf (5), nullptr, 0.1);
+        instance.params()->flush (plugin, reset.get(), out.get());
+
+        for (const std::size_t keep : { saved.size() / 3, saved.size() / 2, saved.size() - 3 })
+        {
+            MemoryInput cut ({ saved.begin(), saved.begin() + static_cast<std::ptrdiff_t> (keep) });
+            EXPECT_FALSE (state->load (plugin, &cut.stream)) << "kept " << keep << " of " << saved.size();
+            EXPECT_NEAR (parameterValue (instance, idOf (5)), 0.1, 1.0e-6);
+        }
+
+        MemoryInput whole (saved);
+        EXPECT_TRUE (state->load (plugin, &whole.stream));
+        EXPECT_DOUBLE_EQ (parameterValue (instance, idOf (5)), valuesBefore);
+    }
+
+    // Saving into a failing stream fails once there is something to write.
     MemoryOutput failingOutput;
     failingOutput.fail = true;
     EXPECT_EQ (state->save (plugin, &failingOutput.stream), saved.empty());

@@ -234,6 +234,14 @@ public:
 };
 
 //==============================================================================
+/** Windows of other programs on the same display (tests run in parallel) can vanish between our
+    listing them and asking about them; such errors are expected, and Xlib's default handler
+    would end the test for them. */
+int ignoreXError (Display*, XErrorEvent*)
+{
+    return 0;
+}
+
 /** Our connection to the X server, to find the program's window and ask it to close. */
 class Desktop
 {
@@ -242,6 +250,8 @@ public:
     {
         if (display == nullptr)
             return;
+
+        XSetErrorHandler (ignoreXError);
 
         // CI's X server runs no window manager, and JUCE looks up the window manager's protocol
         // atoms only if they already exist when it starts: without them its window would never
