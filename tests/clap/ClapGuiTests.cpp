@@ -9,6 +9,7 @@
 #include <X11/Xutil.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <set>
 #include <utility>
@@ -36,11 +37,26 @@ namespace
         return 0;
     }
 
+    /** Xvfb resets itself when its last client leaves (a test before this one, in the same
+        process), and refuses connections meanwhile: try again for a moment. */
+    Display* openDisplay()
+    {
+        auto* display = XOpenDisplay (nullptr);
+
+        for (int attempt = 0; display == nullptr && attempt < 100 && std::getenv ("DISPLAY") != nullptr; ++attempt)
+        {
+            std::this_thread::sleep_for (std::chrono::milliseconds (20));
+            display = XOpenDisplay (nullptr);
+        }
+
+        return display;
+    }
+
     /** Our own connection to the X server, as a host has: it owns the parent windows. */
     class HostDisplay
     {
     public:
-        HostDisplay() : display (XOpenDisplay (nullptr))
+        HostDisplay() : display (openDisplay())
         {
             if (display == nullptr)
                 return;

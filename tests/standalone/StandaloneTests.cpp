@@ -248,6 +248,14 @@ class Desktop
 public:
     Desktop() : display (XOpenDisplay (nullptr))
     {
+        // Xvfb resets itself when its last client leaves and refuses connections meanwhile; ours
+        // then stays open while the program starts, so the program never meets such a reset.
+        for (int attempt = 0; display == nullptr && attempt < 100 && std::getenv ("DISPLAY") != nullptr; ++attempt)
+        {
+            std::this_thread::sleep_for (20ms);
+            display = XOpenDisplay (nullptr);
+        }
+
         if (display == nullptr)
             return;
 
