@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test headless (under Xvfb), then the
-# race checks under ThreadSanitizer and a short benchmark run that prints the cost ratios.
+# race checks under ThreadSanitizer, the CLAP plug-in under AddressSanitizer and a short benchmark
+# run that prints the cost ratios.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
@@ -21,6 +22,11 @@ xvfb-run -a -s "-screen 0 1600x1200x24" \
 if [ -x scripts/tsan.sh ]; then
     echo "== ThreadSanitizer"
     scripts/tsan.sh
+fi
+
+if [ -x scripts/asan.sh ]; then
+    echo "== AddressSanitizer (CLAP plug-in)"
+    scripts/asan.sh
 fi
 
 if [ -x bench/run_bench.sh ]; then

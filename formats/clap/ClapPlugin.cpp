@@ -1,0 +1,1091 @@
+#include "formats/clap/ClapPlugin.h"
+
+#include "formats/clap/ClapLog.h"
+
+#include <juce_audio_plugin_client/utility/juce_CreatePluginFilter.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <stdexcept>
+
+namespace dravolin::clap_client
+{
+
+ExtraExtensionLookup extraExtensionLookup = nullptr;
+
+namespace
+{
+    // Set while this thread hands a host change to the processor, so the listener callbacks that
+    // change triggers aren't sent back to the host as if the plug-in had made it. Per thread,
+    // because the editor may change another parameter on the message thread at the same moment,
+    // and that change must still reach the host. Initial-exec, so the audio thread's first use
+    // can't make the loader allocate.
+    [[gnu::tls_model ("initial-exec")]] thread_local bool applyingHostChange = false;
+
+    // Set while this thread is inside the host's process() or flush(): what runs there must not
+    // lock, allocate or call back into the host's main-thread API.
+    [[gnu::tls_model ("initial-exec")]] thread_local bool insideHostAudioCall = false;
+
+    // Instances alive in this library, to hand JUCE back to the main thread before the last one
+    // shuts JUCE down.
+    std::atomic<int> liveInstances { 0 };
+
+    constexpr double timerPeriodMs = 16.0;
+    constexpr int largestBlock = 8192;                      // longer host blocks are split
+    constexpr juce::int64 largestState = 64 * 1024 * 1024; // more than any state we write
+
+    /** True when the bytes are recognisably a state cut short. The processor can't tell us that
+        it rejected a state, so a cut state would be ignored silently while the host believes it
+        loaded. Two shapes are recognised, whichever the processor writes:
+         - JUCE's binary XML (AudioProcessor::copyXmlToBinary): its magic, then a length the bytes
+           don't reach;
+         - XML text: anything that starts as XML but doesn't parse, or doesn't end where its root
+           element ends (JUCE's parser forgives a cut closing tag). */
+    bool isTruncatedState (const juce::MemoryBlock& data)
+    {
+        const auto size = data.getSize();
+        const auto* bytes = static_cast<const juce::uint8*> (data.getData());
+        const juce::uint8 binaryXmlMagic[4] = { 0x56, 0x43, 0x32, 0x21 };
+
+        if (size == 0)
+            return false;
+
+        if (std::memcmp (bytes, binaryXmlMagic, std::min<size_t> (size, 4)) == 0)
+        {
+            if (size < 8)
+                return true;
+
+            const auto declaredLength = juce::ByteOrder::littleEndianInt (bytes + 4);
+            return static_cast<juce::uint64> (declaredLength) + 8 > static_cast<juce::uint64> (size);
+        }
+
+        const auto text = juce::String::fromUTF8 (static_cast<const char*> (data.getData()), static_cast<int> (size));
+
+        if (! text.trimStart().startsWithChar ('<'))
+            return false;
+
+        const auto root = juce::XmlDocument::parse (text);
+
+        if (root == nullptr)
+            return true;
+
+        const auto trimmed = text.trimEnd();
+        return ! (trimmed.endsWith ("</" + root->getTagName() + ">")
+                  || (root->getFirstChildElement() == nullptr && trimmed.endsWith ("/>")));
+    }
+
+    bool isSupportedGuiApi (const char* api, bool isFloating) noexcept
+    {
+        return ! isFloating && api != nullptr && std::strcmp (api, CLAP_WINDOW_API_X11) == 0;
+    }
+
+    const char* audioThreadCallName (unsigned bit) noexcept
+    {
+        switch (bit)
+        {
+            case 1u << 0: return "start_processing";
+            case 1u << 1: return "stop_processing";
+            case 1u << 2: return "reset";
+            case 1u << 3: return "process";
+            case 1u << 4: return "params.flush (while active)";
+            default: return "an audio-thread function";
+        }
+    }
+
+    /** Calls into an instance from a C entry point. A stray exception must not unwind into the
+        host, so it becomes the function's failure result. */
+    template <typename Result, typename Function>
+    Result callInstance (const clap_plugin_t* plugin, Result failure, Function&& fn) noexcept
+    {
+        auto* instance = Instance::fromPlugin (plugin);
+
+        if (instance == nullptr)
+            return failure;
+
+        try
+        {
+            return fn (*instance);
+        }
+        catch (...)
+        {
+            logLine ("an exception stopped a host call; reporting failure");
+            return failure;
+        }
+    }
+
+    template <typename Function>
+    void callInstanceVoid (const clap_plugin_t* plugin, Function&& fn) noexcept
+    {
+        callInstance (plugin, false, [&] (Instance& instance)
+        {
+            fn (instance);
+            return true;
+        });
+    }
+} // namespace
+
+//==============================================================================
+const clap_plugin_t* Instance::create (const clap_host_t* host)
+{
+    if (host == nullptr || ! clap_version_is_compatible (host->clap_version))
+        return nullptr;
+
+    try
+    {
+        auto* instance = new Instance (host);
+        return &instance->plugin;
+    }
+    catch (...)
+    {
+        logLine ("the processor could not be created");
+        return nullptr;
+    }
+}
+
+Instance* Instance::fromPlugin (const clap_plugin_t* plugin) noexcept
+{
+    if (plugin == nullptr || plugin->plugin_data == nullptr || plugin->desc != &pluginDescriptor())
+        return nullptr;
+
+    return static_cast<Instance*> (plugin->plugin_data);
+}
+
+Instance::Instance (const clap_host_t* hostToUse)
+    : host (hostToUse)
+{
+    // JUCE 7.0.5 has no CLAP wrapper type, and claiming another format's would mislead the
+    // processor, so it is created as "undefined".
+    processor = juce::createPluginFilterOfType (juce::AudioProcessor::wrapperType_Undefined);
+
+    if (processor == nullptr)
+        throw std::runtime_error ("no processor");
+
+    plugin.desc = &pluginDescriptor();
+    plugin.plugin_data = this;
+
+    plugin.init = [] (const clap_plugin_t* p) { return callInstance (p, false, [] (Instance& i) { return i.init(); }); };
+
+    plugin.destroy = [] (const clap_plugin_t* p)
+    {
+        if (auto* instance = fromPlugin (p))
+        {
+            instance->isMainThreadCall ("destroy");
+            delete instance;
+        }
+    };
+
+    plugin.activate = [] (const clap_plugin_t* p, double rate, std::uint32_t minFrames, std::uint32_t maxFrames)
+    {
+        return callInstance (p, false, [&] (Instance& i) { return i.activate (rate, minFrames, maxFrames); });
+    };
+
+    plugin.deactivate = [] (const clap_plugin_t* p) { callInstanceVoid (p, [] (Instance& i) { i.deactivate(); }); };
+
+    plugin.start_processing = [] (const clap_plugin_t* p)
+    {
+        auto* instance = fromPlugin (p);
+        return instance != nullptr && instance->startProcessing();
+    };
+
+    plugin.stop_processing = [] (const clap_plugin_t* p)
+    {
+        if (auto* instance = fromPlugin (p))
+            instance->stopProcessing();
+    };
+
+    plugin.reset = [] (const clap_plugin_t* p)
+    {
+        if (auto* instance = fromPlugin (p))
+            instance->reset();
+    };
+
+    plugin.process = [] (const clap_plugin_t* p, const clap_process_t* process) -> clap_process_status
+    {
+        auto* instance = fromPlugin (p);
+        return instance != nullptr ? instance->process (process) : CLAP_PROCESS_ERROR;
+    };
+
+    plugin.get_extension = [] (const clap_plugin_t* p, const char* id) -> const void*
+    {
+        auto* instance = fromPlugin (p);
+        return instance != nullptr ? instance->getExtension (id) : nullptr;
+    };
+
+    plugin.on_main_thread = [] (const clap_plugin_t* p) { callInstanceVoid (p, [] (Instance& i) { i.onMainThread(); }); };
+
+    ++liveInstances;
+}
+
+Instance::~Instance()
+{
+    if (active)
+        deactivate();
+
+    if (timerRegistered && hostTimers != nullptr)
+        hostTimers->unregister_timer (host, timerId);
+
+    timerRegistered = false;
+
+    // The private message thread may be inside one of the processor's timers: the editor and the
+    // processor go while it is held off.
+    withMessageManager ([this]
+    {
+        if (editorWindow != nullptr)
+        {
+            editorWindow.reset();
+            EditorWindow::syncWithServer();
+        }
+
+        if (processor != nullptr)
+        {
+            processor->removeListener (this);
+            processor.reset();
+        }
+    });
+
+    reportAudioThreadViolations();
+    messageLoop.reset();
+
+    // The last instance shuts JUCE down (juceInitialiser, after this body) on the calling thread.
+    if (--liveInstances == 0)
+        juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
+}
+
+//==============================================================================
+bool Instance::isMainThreadCall (const char* function) const
+{
+    if (hostThreadCheck == nullptr || hostThreadCheck->is_main_thread == nullptr)
+        return true;
+
+    if (hostThreadCheck->is_main_thread (host))
+        return true;
+
+    logLine ("the host called %s off its main thread", function);
+    return false;
+}
+
+void Instance::noteAudioThreadCall (AudioThreadCall call) noexcept
+{
+    // Logged later from the main thread: the audio thread doesn't format or write.
+    if (hostThreadCheck != nullptr && hostThreadCheck->is_audio_thread != nullptr
+        && ! hostThreadCheck->is_audio_thread (host))
+        audioThreadViolations.fetch_or (call);
+}
+
+void Instance::reportAudioThreadViolations()
+{
+    const auto violations = audioThreadViolations.exchange (0);
+
+    for (unsigned bit = 1; bit != 0 && bit <= violations; bit <<= 1)
+        if ((violations & bit) != 0)
+            logLine ("the host called %s off its audio thread", audioThreadCallName (bit));
+}
+
+bool Instance::needsMessageManagerLock() const
+{
+    return messageLoop != nullptr
+        && messageLoop->getMode() == MessageLoop::Mode::privateThread
+        && ! juce::MessageManager::getInstance()->currentThreadHasLockedMessageManager();
+}
+
+void Instance::registerTimerIfNeeded()
+{
+    if (! initialised || timerRegistered || hostTimers == nullptr || messageLoop == nullptr
+        || messageLoop->getMode() != MessageLoop::Mode::hostDriven)
+        return;
+
+    clap_id id = CLAP_INVALID_ID;
+
+    if (hostTimers->register_timer (host, static_cast<std::uint32_t> (timerPeriodMs), &id))
+    {
+        timerRegistered = true;
+        timerId = id;
+        return;
+    }
+
+    // Nobody would drive JUCE's loop: fall back to the private message thread. The new loop is
+    // taken before the old one goes, so the thread restarts rather than being rebuilt.
+    logLine ("the host refused a timer; JUCE's own message thread takes over");
+    auto replacement = MessageLoop::create (MessageLoop::Mode::privateThread);
+    messageLoop.swap (replacement);
+    replacement.reset();
+}
+
+//==============================================================================
+bool Instance::init()
+{
+    isMainThreadCall ("init");
+
+    if (initialised)
+        return true;
+
+    const auto lookup = [this] (const char* id) -> const void*
+    {
+        return host->get_extension != nullptr ? host->get_extension (host, id) : nullptr;
+    };
+
+    hostThreadCheck = static_cast<const clap_host_thread_check_t*> (lookup (CLAP_EXT_THREAD_CHECK));
+    hostTimers = static_cast<const clap_host_timer_support_t*> (lookup (CLAP_EXT_TIMER_SUPPORT));
+    hostParams = static_cast<const clap_host_params_t*> (lookup (CLAP_EXT_PARAMS));
+
+    if (hostTimers != nullptr && (hostTimers->register_timer == nullptr || hostTimers->unregister_timer == nullptr))
+        hostTimers = nullptr;
+
+    // One stereo input, one stereo output, whatever the processor would otherwise prefer.
+    juce::AudioProcessor::BusesLayout layout;
+    layout.inputBuses.add (juce::AudioChannelSet::stereo());
+    layout.outputBuses.add (juce::AudioChannelSet::stereo());
+
+    if (! processor->setBusesLayout (layout))
+    {
+        logLine ("the processor refused a stereo in, stereo out layout");
+        return false;
+    }
+
+    processor->setProcessingPrecision (juce::AudioProcessor::singlePrecision);
+    processor->setNonRealtime (false);
+
+    if (! parameters.build (*processor))
+        return false;
+
+    valuePending = std::make_unique<std::atomic<bool>[]> (parameters.size());
+    processor->addListener (this);
+
+    messageLoop = MessageLoop::create (hostTimers != nullptr ? MessageLoop::Mode::hostDriven
+                                                             : MessageLoop::Mode::privateThread);
+    initialised = true;
+
+    // The timer is registered from on_main_thread, not here: some hosts refuse timers during init.
+    if (host->request_callback != nullptr)
+        host->request_callback (host);
+
+    return true;
+}
+
+bool Instance::activate (double sampleRate, std::uint32_t minFrames, std::uint32_t maxFrames)
+{
+    isMainThreadCall ("activate");
+
+    if (! initialised || active)
+        return false;
+
+    if (! std::isfinite (sampleRate) || sampleRate <= 0.0 || maxFrames < 1 || minFrames > maxFrames)
+        return false;
+
+    blockSize = static_cast<int> (std::min<std::uint32_t> (maxFrames, largestBlock));
+    scratch.setSize (2, blockSize);
+    scratch.clear();
+    midi.clear();
+
+    processor->setRateAndBufferSizeDetails (sampleRate, blockSize);
+    processor->prepareToPlay (sampleRate, blockSize);
+
+    active = true;
+    return true;
+}
+
+void Instance::deactivate()
+{
+    isMainThreadCall ("deactivate");
+
+    if (! active)
+        return;
+
+    processor->releaseResources();
+    active = false;
+    processing = false;
+    reportAudioThreadViolations();
+}
+
+bool Instance::startProcessing()
+{
+    noteAudioThreadCall (callStartProcessing);
+
+    if (! active)
+        return false;
+
+    processing = true;
+    return true;
+}
+
+void Instance::stopProcessing()
+{
+    noteAudioThreadCall (callStopProcessing);
+
+    if (! active)
+        return;
+
+    processing = false;
+    processor->reset();
+}
+
+void Instance::reset()
+{
+    noteAudioThreadCall (callReset);
+
+    if (active)
+        processor->reset();
+}
+
+clap_process_status Instance::process (const clap_process_t* process) noexcept
+{
+    noteAudioThreadCall (callProcess);
+
+    if (process == nullptr || ! active)
+        return CLAP_PROCESS_ERROR;
+
+    const juce::ScopedValueSetter<bool> inside (insideHostAudioCall, true);
+
+    sendOutgoingEvents (process->out_events);
+    applyIncomingEvents (process->in_events);
+
+    const auto frames = process->frames_count;
+
+    if (frames == 0)
+        return CLAP_PROCESS_CONTINUE;
+
+    if (process->audio_outputs_count < 1 || process->audio_outputs == nullptr)
+        return CLAP_PROCESS_ERROR;
+
+    auto& output = process->audio_outputs[0];
+
+    if (output.data32 == nullptr || output.channel_count < 1)
+        return CLAP_PROCESS_ERROR;
+
+    for (std::uint32_t channel = 0; channel < output.channel_count; ++channel)
+        if (output.data32[channel] == nullptr)
+            return CLAP_PROCESS_ERROR;
+
+    const clap_audio_buffer_t* input = nullptr;
+
+    if (process->audio_inputs_count >= 1 && process->audio_inputs != nullptr && process->audio_inputs[0].data32 != nullptr)
+    {
+        input = &process->audio_inputs[0];
+
+        for (std::uint32_t channel = 0; channel < std::min (input->channel_count, 2u); ++channel)
+            if (input->data32[channel] == nullptr)
+                return CLAP_PROCESS_ERROR;
+    }
+
+    float* channels[2] = { scratch.getWritePointer (0), scratch.getWritePointer (1) };
+
+    // Copying in and out through our own buffer makes in-place and aliased host buffers safe, and
+    // blocks longer than the activation maximum run as several processor blocks.
+    for (std::uint32_t offset = 0; offset < frames;)
+    {
+        const auto count = std::min (frames - offset, static_cast<std::uint32_t> (blockSize));
+        const auto bytes = count * sizeof (float);
+
+        for (std::uint32_t channel = 0; channel < 2; ++channel)
+        {
+            if (input != nullptr && channel < input->channel_count)
+                std::memcpy (channels[channel], input->data32[channel] + offset, bytes);
+            else
+                std::memset (channels[channel], 0, bytes);
+        }
+
+        juce::AudioBuffer<float> block (channels, 2, static_cast<int> (count));
+
+        {
+            const juce::ScopedLock callbackLock (processor->getCallbackLock());
+
+            if (processor->isSuspended())
+                block.clear();
+            else
+                processor->processBlock (block, midi);
+        }
+
+        for (std::uint32_t channel = 0; channel < output.channel_count; ++channel)
+        {
+            if (channel < 2)
+                std::memcpy (output.data32[channel] + offset, channels[channel], bytes);
+            else
+                std::memset (output.data32[channel] + offset, 0, bytes);
+        }
+
+        offset += count;
+    }
+
+    output.constant_mask = 0;
+    return CLAP_PROCESS_CONTINUE;
+}
+
+const void* Instance::getExtension (const char* id) const
+{
+    if (id == nullptr)
+        return nullptr;
+
+    if (std::strcmp (id, CLAP_EXT_AUDIO_PORTS) == 0)    return &audioPortsExtension;
+    if (std::strcmp (id, CLAP_EXT_PARAMS) == 0)         return &paramsExtension;
+    if (std::strcmp (id, CLAP_EXT_STATE) == 0)          return &stateExtension;
+    if (std::strcmp (id, CLAP_EXT_LATENCY) == 0)        return &latencyExtension;
+    if (std::strcmp (id, CLAP_EXT_GUI) == 0)            return &guiExtension;
+    if (std::strcmp (id, CLAP_EXT_TIMER_SUPPORT) == 0)  return &timerExtension;
+
+    if (extraExtensionLookup != nullptr)
+        return extraExtensionLookup (id);
+
+    return nullptr;
+}
+
+void Instance::onMainThread()
+{
+    if (! isMainThreadCall ("on_main_thread"))
+        return;
+
+    registerTimerIfNeeded();
+
+    if (rescanPending.exchange (false) && hostParams != nullptr && hostParams->rescan != nullptr)
+        hostParams->rescan (host, CLAP_PARAM_RESCAN_VALUES | CLAP_PARAM_RESCAN_TEXT);
+
+    reportAudioThreadViolations();
+}
+
+void Instance::onTimer (clap_id id)
+{
+    // Pumping JUCE from any other thread would make that thread JUCE's message thread.
+    if (! isMainThreadCall ("on_timer"))
+        return;
+
+    if (timerRegistered && id == timerId && messageLoop != nullptr)
+        messageLoop->dispatchPending();
+
+    reportAudioThreadViolations();
+}
+
+//==============================================================================
+bool Instance::getParameterValue (clap_id id, double* value) const
+{
+    isMainThreadCall ("params.get_value");
+    const auto* record = parameters.byId (id);
+
+    if (record == nullptr || value == nullptr)
+        return false;
+
+    *value = record->toHostValue (record->parameter->getValue());
+    return true;
+}
+
+bool Instance::parameterValueToText (clap_id id, double value, char* display, std::uint32_t size) const
+{
+    isMainThreadCall ("params.value_to_text");
+    const auto* record = parameters.byId (id);
+
+    if (record == nullptr || display == nullptr || size == 0 || ! std::isfinite (value))
+        return false;
+
+    const auto maximumLength = static_cast<int> (std::min<std::uint32_t> (size - 1, CLAP_NAME_SIZE));
+    return copyToHostBuffer (record->parameter->getText (record->toNormalised (value), maximumLength), display, size);
+}
+
+bool Instance::parameterTextToValue (clap_id id, const char* display, double* value) const
+{
+    isMainThreadCall ("params.text_to_value");
+    const auto* record = parameters.byId (id);
+
+    if (record == nullptr || display == nullptr || value == nullptr)
+        return false;
+
+    const auto text = juce::String::fromUTF8 (display).trim();
+
+    if (! isAcceptableParameterText (*record, text))
+        return false;
+
+    *value = record->toHostValue (record->parameter->getValueForText (text));
+    return true;
+}
+
+void Instance::flushParameters (const clap_input_events_t* in, const clap_output_events_t* out) noexcept
+{
+    if (active)
+        noteAudioThreadCall (callFlush);
+    else if (! isMainThreadCall ("params.flush (while inactive)"))
+        return;
+
+    const juce::ScopedValueSetter<bool> inside (insideHostAudioCall, true);
+    sendOutgoingEvents (out);
+    applyIncomingEvents (in);
+}
+
+//==============================================================================
+void Instance::applyIncomingEvents (const clap_input_events_t* in) noexcept
+{
+    if (in == nullptr || in->size == nullptr || in->get == nullptr)
+        return;
+
+    const auto count = in->size (in);
+
+    // All at the start of the block, in order, as JUCE's own clients do: the processor has no
+    // sample-accurate parameter path.
+    for (std::uint32_t i = 0; i < count; ++i)
+    {
+        const auto* header = in->get (in, i);
+
+        if (header == nullptr || header->space_id != CLAP_CORE_EVENT_SPACE_ID)
+            continue;
+
+        if (header->type == CLAP_EVENT_PARAM_VALUE && header->size >= sizeof (clap_event_param_value_t))
+            applyParameterValue (*reinterpret_cast<const clap_event_param_value_t*> (header));
+    }
+}
+
+void Instance::applyParameterValue (const clap_event_param_value_t& event) noexcept
+{
+    const auto* record = parameters.resolve (event.param_id, event.cookie);
+
+    if (record == nullptr || ! std::isfinite (event.value))
+        return;
+
+    const auto normalised = record->toNormalised (event.value);
+    const juce::ScopedValueSetter<bool> fromHost (applyingHostChange, true);
+    record->parameter->setValue (normalised);
+    record->parameter->sendValueChangedMessageToListeners (normalised);
+}
+
+void Instance::sendOutgoingEvents (const clap_output_events_t* out) noexcept
+{
+    flushRequested = false;
+
+    if (out == nullptr || out->try_push == nullptr)
+        return;
+
+    const auto pushValue = [out] (const ParameterRecord& record, double value)
+    {
+        clap_event_param_value_t event {};
+        event.header.size = sizeof (event);
+        event.header.time = 0;
+        event.header.space_id = CLAP_CORE_EVENT_SPACE_ID;
+        event.header.type = CLAP_EVENT_PARAM_VALUE;
+        event.header.flags = 0;
+        event.param_id = record.id;
+        event.cookie = const_cast<ParameterRecord*> (&record);
+        event.note_id = -1;
+        event.port_index = -1;
+        event.channel = -1;
+        event.key = -1;
+        event.value = value;
+        return out->try_push (out, &event.header);
+    };
+
+    outgoing.drain ([&] (const OutgoingEvent& queued)
+    {
+        const auto* record = parameters.byIndex (queued.parameterIndex);
+
+        if (record == nullptr)
+            return true;
+
+        if (queued.kind == OutgoingEvent::Kind::value)
+            return pushValue (*record, queued.value);
+
+        clap_event_param_gesture_t gesture {};
+        gesture.header.size = sizeof (gesture);
+        gesture.header.time = 0;
+        gesture.header.space_id = CLAP_CORE_EVENT_SPACE_ID;
+        gesture.header.type = queued.kind == OutgoingEvent::Kind::gestureBegin ? CLAP_EVENT_PARAM_GESTURE_BEGIN
+                                                                                : CLAP_EVENT_PARAM_GESTURE_END;
+        gesture.header.flags = 0;
+        gesture.param_id = record->id;
+        return out->try_push (out, &gesture.header);
+    });
+
+    // Values that didn't fit the queue, or were changed on the audio thread: their latest value.
+    if (anyValuePending.exchange (false))
+    {
+        for (std::uint32_t i = 0; i < parameters.size(); ++i)
+        {
+            if (! valuePending[i].exchange (false))
+                continue;
+
+            const auto* record = parameters.byIndex (i);
+
+            if (! pushValue (*record, record->toHostValue (record->parameter->getValue())))
+                markValuePending (i);
+        }
+    }
+}
+
+void Instance::markValuePending (std::uint32_t index) noexcept
+{
+    if (index < parameters.size())
+    {
+        valuePending[index] = true;
+        anyValuePending = true;
+    }
+}
+
+void Instance::queueForHost (const OutgoingEvent& event)
+{
+    if (insideHostAudioCall)
+    {
+        // On the audio thread (the processor changed a value inside processBlock): no lock, no
+        // request; the value goes out with the next process or flush.
+        if (event.kind == OutgoingEvent::Kind::value)
+            markValuePending (event.parameterIndex);
+
+        return;
+    }
+
+    bool queued = false;
+
+    {
+        const std::lock_guard<std::mutex> lock (producerLock);
+        queued = outgoing.push (event);
+    }
+
+    if (! queued && event.kind == OutgoingEvent::Kind::value)
+        markValuePending (event.parameterIndex);
+
+    requestFlushIfIdle();
+}
+
+void Instance::requestFlushIfIdle()
+{
+    // While the host is processing, the next process() carries the events anyway.
+    if (processing || hostParams == nullptr || hostParams->request_flush == nullptr)
+        return;
+
+    if (! flushRequested.exchange (true))
+        hostParams->request_flush (host);
+}
+
+void Instance::audioProcessorParameterChanged (juce::AudioProcessor*, int parameterIndex, float newValue)
+{
+    if (applyingHostChange)
+        return;
+
+    if (const auto* record = parameters.byIndex (static_cast<std::uint32_t> (parameterIndex)))
+        queueForHost ({ OutgoingEvent::Kind::value, record->index, record->toHostValue (newValue) });
+}
+
+void Instance::audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int parameterIndex)
+{
+    if (! applyingHostChange && parameters.byIndex (static_cast<std::uint32_t> (parameterIndex)) != nullptr)
+        queueForHost ({ OutgoingEvent::Kind::gestureBegin, static_cast<std::uint32_t> (parameterIndex), 0.0 });
+}
+
+void Instance::audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int parameterIndex)
+{
+    if (! applyingHostChange && parameters.byIndex (static_cast<std::uint32_t> (parameterIndex)) != nullptr)
+        queueForHost ({ OutgoingEvent::Kind::gestureEnd, static_cast<std::uint32_t> (parameterIndex), 0.0 });
+}
+
+void Instance::audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details)
+{
+    // Texts or values changed behind the parameters' backs: the host reads them again from the
+    // main thread.
+    if (details.parameterInfoChanged || details.programChanged)
+    {
+        if (! rescanPending.exchange (true) && host->request_callback != nullptr)
+            host->request_callback (host);
+    }
+}
+
+//==============================================================================
+bool Instance::saveState (const clap_ostream_t* stream)
+{
+    if (! isMainThreadCall ("state.save") || stream == nullptr || stream->write == nullptr)
+        return false;
+
+    juce::MemoryBlock data;
+    withMessageManager ([&] { processor->getStateInformation (data); });
+
+    // The processor's bytes, unchanged; an empty state is a valid state.
+    const auto* bytes = static_cast<const char*> (data.getData());
+    const auto total = static_cast<std::uint64_t> (data.getSize());
+    std::uint64_t written = 0;
+
+    while (written < total)
+    {
+        const auto result = stream->write (stream, bytes + written, total - written);
+
+        // -1 is the host's error; 0 would never finish.
+        if (result <= 0)
+            return false;
+
+        written += std::min (static_cast<std::uint64_t> (result), total - written);
+    }
+
+    return true;
+}
+
+bool Instance::loadState (const clap_istream_t* stream)
+{
+    if (! isMainThreadCall ("state.load") || stream == nullptr || stream->read == nullptr)
+        return false;
+
+    juce::MemoryBlock data;
+    char chunk[4096];
+
+    for (;;)
+    {
+        const auto result = stream->read (stream, chunk, sizeof (chunk));
+
+        if (result == 0)
+            break;
+
+        if (result < 0 || result > static_cast<std::int64_t> (sizeof (chunk)))
+            return false;
+
+        data.append (chunk, static_cast<size_t> (result));
+
+        if (static_cast<juce::int64> (data.getSize()) > largestState)
+            return false;
+    }
+
+    if (isTruncatedState (data))
+    {
+        logLine ("refusing a state of %zu bytes: it is cut short", data.getSize());
+        return false;
+    }
+
+    static const char noBytes = 0;
+    const void* bytes = data.isEmpty() ? &noBytes : data.getData();
+
+    withMessageManager ([&]
+    {
+        // The values the state brings are the host's to read (rescan below), not changes of ours.
+        const juce::ScopedValueSetter<bool> fromHost (applyingHostChange, true);
+        processor->setStateInformation (bytes, static_cast<int> (data.getSize()));
+    });
+
+    if (hostParams != nullptr && hostParams->rescan != nullptr)
+        hostParams->rescan (host, CLAP_PARAM_RESCAN_VALUES);
+
+    return true;
+}
+
+//==============================================================================
+bool Instance::createGui (const char* api, bool isFloating)
+{
+    if (! isMainThreadCall ("gui.create") || ! initialised)
+        return false;
+
+    if (! isSupportedGuiApi (api, isFloating) || editorWindow != nullptr)
+        return false;
+
+    // A host that never calls on_main_thread still gets JUCE's loop driven once it shows a GUI.
+    registerTimerIfNeeded();
+
+    withMessageManager ([this] { editorWindow = EditorWindow::create (*processor, guiScale); });
+    return editorWindow != nullptr;
+}
+
+void Instance::destroyGui()
+{
+    if (! isMainThreadCall ("gui.destroy"))
+        return;
+
+    withMessageManager ([this]
+    {
+        if (editorWindow != nullptr)
+        {
+            editorWindow.reset();
+            EditorWindow::syncWithServer();
+        }
+    });
+}
+
+bool Instance::setGuiScale (double scale)
+{
+    if (! isMainThreadCall ("gui.set_scale"))
+        return false;
+
+    if (! std::isfinite (scale) || scale < 0.25 || scale > 8.0)
+        return false;
+
+    guiScale = scale;
+
+    if (editorWindow != nullptr)
+        withMessageManager ([this] { editorWindow->setScale (guiScale); });
+
+    return true;
+}
+
+bool Instance::getGuiSize (std::uint32_t* width, std::uint32_t* height) const
+{
+    isMainThreadCall ("gui.get_size");
+
+    if (width == nullptr || height == nullptr)
+        return false;
+
+    const auto size = editorSizeForScale (guiScale);
+    *width = static_cast<std::uint32_t> (size.x);
+    *height = static_cast<std::uint32_t> (size.y);
+    return true;
+}
+
+bool Instance::setGuiParent (const clap_window_t* window)
+{
+    if (! isMainThreadCall ("gui.set_parent") || editorWindow == nullptr)
+        return false;
+
+    if (window == nullptr || window->api == nullptr || std::strcmp (window->api, CLAP_WINDOW_API_X11) != 0 || window->x11 == 0)
+        return false;
+
+    bool attached = false;
+    withMessageManager ([&] { attached = editorWindow->attachTo (window->x11); });
+    return attached;
+}
+
+bool Instance::showGui (bool shouldShow)
+{
+    if (! isMainThreadCall (shouldShow ? "gui.show" : "gui.hide") || editorWindow == nullptr)
+        return false;
+
+    withMessageManager ([&] { editorWindow->setShowing (shouldShow); });
+    return true;
+}
+
+//==============================================================================
+const clap_plugin_audio_ports_t Instance::audioPortsExtension {
+    [] (const clap_plugin_t* p, bool) -> std::uint32_t
+    {
+        return Instance::fromPlugin (p) != nullptr ? 1u : 0u;
+    },
+    [] (const clap_plugin_t* p, std::uint32_t index, bool isInput, clap_audio_port_info_t* info)
+    {
+        return callInstance (p, false, [&] (Instance& i)
+        {
+            i.isMainThreadCall ("audio_ports.get");
+
+            if (index != 0 || info == nullptr)
+                return false;
+
+            std::memset (info, 0, sizeof (*info));
+            info->id = 0;
+
+            const auto* bus = i.processor->getBus (isInput, 0);
+            copyToHostBuffer (bus != nullptr ? bus->getName() : juce::String ("Main"), info->name, CLAP_NAME_SIZE);
+
+            info->flags = CLAP_AUDIO_PORT_IS_MAIN;
+            info->channel_count = 2;
+            info->port_type = CLAP_PORT_STEREO;
+            info->in_place_pair = 0; // the other direction's port
+            return true;
+        });
+    }
+};
+
+const clap_plugin_params_t Instance::paramsExtension {
+    [] (const clap_plugin_t* p) -> std::uint32_t
+    {
+        return callInstance (p, 0u, [] (Instance& i) { i.isMainThreadCall ("params.count"); return i.parameters.size(); });
+    },
+    [] (const clap_plugin_t* p, std::uint32_t index, clap_param_info_t* info)
+    {
+        return callInstance (p, false, [&] (Instance& i)
+        {
+            i.isMainThreadCall ("params.get_info");
+            return info != nullptr && i.parameters.fillInfo (index, *info);
+        });
+    },
+    [] (const clap_plugin_t* p, clap_id id, double* value)
+    {
+        return callInstance (p, false, [&] (Instance& i) { return i.getParameterValue (id, value); });
+    },
+    [] (const clap_plugin_t* p, clap_id id, double value, char* display, std::uint32_t size)
+    {
+        return callInstance (p, false, [&] (Instance& i) { return i.parameterValueToText (id, value, display, size); });
+    },
+    [] (const clap_plugin_t* p, clap_id id, const char* display, double* value)
+    {
+        return callInstance (p, false, [&] (Instance& i) { return i.parameterTextToValue (id, display, value); });
+    },
+    [] (const clap_plugin_t* p, const clap_input_events_t* in, const clap_output_events_t* out)
+    {
+        if (auto* instance = Instance::fromPlugin (p))
+            instance->flushParameters (in, out);
+    }
+};
+
+const clap_plugin_state_t Instance::stateExtension {
+    [] (const clap_plugin_t* p, const clap_ostream_t* stream)
+    {
+        return callInstance (p, false, [&] (Instance& i) { return i.saveState (stream); });
+    },
+    [] (const clap_plugin_t* p, const clap_istream_t* stream)
+    {
+        return callInstance (p, false, [&] (Instance& i) { return i.loadState (stream); });
+    }
+};
+
+const clap_plugin_latency_t Instance::latencyExtension {
+    [] (const clap_plugin_t*) -> std::uint32_t { return 0; }
+};
+
+const clap_plugin_gui_t Instance::guiExtension {
+    // is_api_supported
+    [] (const clap_plugin_t* p, const char* api, bool isFloating)
+    {
+        return Instance::fromPlugin (p) != nullptr && isSupportedGuiApi (api, isFloating);
+    },
+    // get_preferred_api
+    [] (const clap_plugin_t* p, const char** api, bool* isFloating)
+    {
+        if (Instance::fromPlugin (p) == nullptr || api == nullptr || isFloating == nullptr)
+            return false;
+
+        *api = CLAP_WINDOW_API_X11;
+        *isFloating = false;
+        return true;
+    },
+    // create
+    [] (const clap_plugin_t* p, const char* api, bool isFloating)
+    {
+        return callInstance (p, false, [&] (Instance& i) { return i.createGui (api, isFloating); });
+    },
+    // destroy
+    [] (const clap_plugin_t* p) { callInstanceVoid (p, [] (Instance& i) { i.destroyGui(); }); },
+    // set_scale
+    [] (const clap_plugin_t* p, double scale)
+    {
+        return callInstance (p, false, [&] (Instance& i) { return i.setGuiScale (scale); });
+    },
+    // get_size
+    [] (const clap_plugin_t* p, std::uint32_t* width, std::uint32_t* height)
+    {
+        return callInstance (p, false, [&] (Instance& i) { return i.getGuiSize (width, height); });
+    },
+    // can_resize: the editor has one size per scale
+    [] (const clap_plugin_t*) { return false; },
+    // get_resize_hints
+    [] (const clap_plugin_t* p, clap_gui_resize_hints_t* hints)
+    {
+        if (Instance::fromPlugin (p) == nullptr || hints == nullptr)
+            return false;
+
+        *hints = {};
+        return true;
+    },
+    // adjust_size: nothing to adjust to
+    [] (const clap_plugin_t*, std::uint32_t*, std::uint32_t*) { return false; },
+    // set_size: only the size we already have
+    [] (const clap_plugin_t* p, std::uint32_t width, std::uint32_t height)
+    {
+        return callInstance (p, false, [&] (Instance& i)
+        {
+            std::uint32_t currentWidth = 0, currentHeight = 0;
+            return i.getGuiSize (&currentWidth, &currentHeight) && width == currentWidth && height == currentHeight;
+        });
+    },
+    // set_parent
+    [] (const clap_plugin_t* p, const clap_window_t* window)
+    {
+        return callInstance (p, false, [&] (Instance& i) { return i.setGuiParent (window); });
+    },
+    // set_transient: no floating windows
+    [] (const clap_plugin_t*, const clap_window_t*) { return false; },
+    // suggest_title: no floating windows
+    [] (const clap_plugin_t*, const char*) {},
+    // show
+    [] (const clap_plugin_t* p) { return callInstance (p, false, [] (Instance& i) { return i.showGui (true); }); },
+    // hide
+    [] (const clap_plugin_t* p) { return callInstance (p, false, [] (Instance& i) { return i.showGui (false); }); }
+};
+
+const clap_plugin_timer_support_t Instance::timerExtension {
+    [] (const clap_plugin_t* p, clap_id id) { callInstanceVoid (p, [id] (Instance& i) { i.onTimer (id); }); }
+};
+
+} // namespace dravolin::clap_client
