@@ -1,5 +1,6 @@
 #include "frontside/FrontsideTestSupport.h"
 
+#include <cmath>
 #include <set>
 #include <vector>
 
@@ -194,4 +195,36 @@ TEST_F (FrontsideTest, AfterAStyleClickTheControlsShowAndEditTheNewState)
 
         setValue ("lows", 2.5);
     }
+}
+
+TEST_F (FrontsideTest, AnUndoRightAfterAProgramLoadChangesNoParameter)
+{
+    // A program whose drive lies between the turbo dial's whole steps: re-binding a dial that would
+    // snap it must leave nothing behind for an Undo.
+    int program = -1;
+    for (int i = 0; i < 629 && program < 0; ++i)
+    {
+        const auto drive = processor->getPresetTree (i).getChildWithProperty ("id", "turbo-drive");
+        if (drive.hasProperty ("value") && std::abs (std::fmod (static_cast<double> (drive["value"]), 1.0)) > 0.01)
+            program = i;
+    }
+    ASSERT_GE (program, 0);
+
+    setValue ("lows", 3.0);
+    processor->setCurrentProgram (program);
+    pumpMessages (50);
+
+    std::vector<float> before;
+    for (auto* parameter : processor->getParameters())
+        before.push_back (parameter->getValue());
+
+    EXPECT_FALSE (processor->undoManager.canUndo());
+    processor->undoManager.undo();
+    pumpMessages (100);
+
+    size_t index = 0;
+    for (auto* parameter : processor->getParameters())
+        EXPECT_FLOAT_EQ (parameter->getValue(), before[index++]) << parameter->getName (40);
+
+    EXPECT_DOUBLE_EQ (front().turboDial->getValue(), value ("turbo-drive"));
 }
