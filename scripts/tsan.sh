@@ -9,7 +9,7 @@ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDRAVOLIN_TSAN=ON -DDR
 
 available=$(cmake --build "$build" --target help)
 programs=()
-for target in engine_tests controls_tests; do
+for target in engine_tests controls_tests frontside_tests; do
     if grep -qx "\.\.\. $target" <<< "$available"; then
         programs+=("$target")
     fi

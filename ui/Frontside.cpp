@@ -1,28 +1,366 @@
 #include "ui/Frontside.h"
 
 #include "Pictures.h"
+#include "engine/Parameters.h"
+#include "engine/Processor.h"
 #include "ui/DuduzidAredirorad.h"
+#include "ui/Editor.h"
 
 namespace dravolin
 {
 
+namespace
+{
+
+juce::AudioParameterInt& selectorParameterOf (Processor& processor)
+{
+    // The selector is always part of the layout; only its tree is ever replaced, never the
+    // parameter object.
+    auto* selector = dynamic_cast<juce::AudioParameterInt*> (processor.parameterState.getParameter ("the-dial-selector"));
+    jassert (selector != nullptr);
+    return *selector;
+}
+
+float turboAmountFrom (const juce::var& drive)
+{
+    return static_cast<float> (static_cast<double> (drive)) / 11.0f;
+}
+
+/** What each style button chooses from. The counts are the sizes of the style groups among the
+    629 factory programs; a button without a bank element chooses from all of them. */
+struct StyleAction
+{
+    PulseButton Frontside::*button;
+    const char* tooltip;
+    int bankElement; // index into getPresetBankStarts(), or -1 for "from program 0"
+    int programCount;
+};
+
+const StyleAction styleActions[] = {
+    { &Frontside::pulseButton, "Randomize all presets from all styles", -1, 629 },
+    { &Frontside::shredButton, "Rock & Similar styles", 4, 131 },
+    { &Frontside::chopButton, "Hip-hop & Similar styles", 1, 131 },
+    { &Frontside::blendButton, "Pop & Similar styles", 3, 119 },
+    { &Frontside::beatButton, "EDM & Similar styles", 0, 130 },
+    { &Frontside::mixButton, "General EQ/Mixing", 2, 118 },
+};
+
+// The letters are the editor's keys: S selects lows, D mids and F highs.
+const char* const rangeTooltips[] = {
+    "Select low frequency range (0Hz - 250Hz) for the main dial control (Keyboard: S)",
+    "Select mid frequency range (250Hz - 2kHz) for the main dial control (Keyboard: D)",
+    "Select high frequency range (2kHz - 20kHz) for the main dial control (Keyboard: F)",
+};
+
+constexpr int dialSize = 180;
+constexpr int knobBaseOffset = 14;
+constexpr float knobBaseScale = 0.9f;
+
+} // namespace
+
+//==============================================================================
+struct Frontside::StateLoadedCallback
+{
+    // Disarmed by the view's destruction even if the view could not withdraw it.
+    juce::Component::SafePointer<Frontside> view;
+
+    void operator()() const
+    {
+        if (auto* front = view.getComponent())
+            front->valueChanged (front->dialSelectorValue);
+    }
+};
+
+//==============================================================================
 Frontside::Frontside (Editor& owner)
     : PluginView (owner)
 {
+    auto& state = processor.parameterState;
+    auto& selector = selectorParameterOf (processor);
+
+    lowsButton = std::make_unique<FreqRangeButton> (0, selector);
+    midsButton = std::make_unique<FreqRangeButton> (1, selector);
+    highsButton = std::make_unique<FreqRangeButton> (2, selector);
+
+    int range = 0;
+    for (auto* button : { lowsButton.get(), midsButton.get(), highsButton.get() })
+    {
+        button->setTooltip (rangeTooltips[range++]);
+        addAndMakeVisible (button);
+    }
+
+    dialSelectorValue.referTo (state.getParameterAsValue ("the-dial-selector"));
+    dialSelectorValue.addListener (this);
+
+    const auto& bankStarts = getPresetBankStarts();
+
+    for (const auto& action : styleActions)
+    {
+        auto& button = this->*(action.button);
+        const int firstProgram = action.bankElement < 0 ? 0 : bankStarts[static_cast<size_t> (action.bankElement)];
+        const int count = action.programCount;
+
+        addAndMakeVisible (button);
+        button.setTooltip (action.tooltip);
+        button.onClick = [this, firstProgram, count] { loadRandomProgram (firstProgram, count); };
+    }
+
+    turboButton = std::make_unique<TurboButton> (state);
+    turboButton->setTooltip ("Enable/disable turbo mode for enhanced EQ processing (Keyboard: T)");
+    addAndMakeVisible (turboButton.get());
+
+    turboDial = std::make_unique<TurboDial> (state);
+    turboDial->setTooltip ("Turbo drive control: Adjusts the intensity of turbo processing (0-11)");
+    addAndMakeVisible (turboDial.get());
+
+    addAndMakeVisible (turboLabel);
+    turboLabel.setJustificationType (juce::Justification::centred);
+    turboLabel.setTooltip ("Turbo mode status indicator");
+
+    turboEnabledValue.referTo (state.getParameterAsValue ("turbo-enabled"));
+    turboDriveValue.referTo (state.getParameterAsValue ("turbo-drive"));
+    turboEnabledValue.addListener (this);
+    turboDriveValue.addListener (this);
+
+    addAndMakeVisible (saveButton);
+    saveButton.setTooltip ("Save current EQ settings to XML file");
+    saveButton.onClick = [this] { editor.saveXmlState(); };
+
+    addAndMakeVisible (loadButton);
+    loadButton.setTooltip ("Load EQ settings from XML file");
+    loadButton.onClick = [this] { editor.loadXmlState(); };
+
+    // Builds the main dial and lays everything out, Save and Load included while still visible.
+    valueChanged (dialSelectorValue);
+
+    // After a program or file load the main dial is built again on the new state. A newer front
+    // view takes this over; the back view installs nothing.
+    processor.onStateLoaded = StateLoadedCallback { this };
+
+    knobBaseImage = juce::ImageCache::getFromMemory (Pictures::large_knob_base_png, Pictures::large_knob_base_pngSize);
+
+    // The XML files stay reachable only from code: nothing shows these two again.
+    saveButton.setVisible (false);
+    loadButton.setVisible (false);
 }
 
-Frontside::~Frontside() = default;
+Frontside::~Frontside()
+{
+    // The processor outlives the view; a later state load must not call into a view that is gone.
+    // A callback that a newer front view (or anyone else) installed since is left alone.
+    if (auto* installed = processor.onStateLoaded.target<StateLoadedCallback>())
+        if (installed->view.getComponent() == this)
+            processor.onStateLoaded = nullptr;
+
+    dialSelectorValue.removeListener (this);
+    turboEnabledValue.removeListener (this);
+    turboDriveValue.removeListener (this);
+    turboDial.reset();
+}
+
+//==============================================================================
+void Frontside::mouseDown (const juce::MouseEvent& e)
+{
+    // Only the context menu: a popup click on the view's own area opens it, other clicks do nothing.
+    PluginView::mouseDown (e);
+}
+
+void Frontside::paint (juce::Graphics& g)
+{
+    PluginView::paint (g);
+
+    if (dial == nullptr)
+        return;
+
+    // The base is a little larger than the knob and set around it, above the background and
+    // beneath every control.
+    const int width = juce::roundToInt (static_cast<float> (knobBaseImage.getWidth()) * knobBaseScale);
+    const int height = juce::roundToInt (static_cast<float> (knobBaseImage.getHeight()) * knobBaseScale);
+    g.drawImageWithin (knobBaseImage, dial->getX() - knobBaseOffset, dial->getY() - knobBaseOffset, width, height,
+                       juce::RectanglePlacement (juce::RectanglePlacement::xLeft | juce::RectanglePlacement::yTop),
+                       false);
+}
 
 void Frontside::resized()
 {
+    const int b = juce::jmax (0, getWidth() - 20);
+    const int a = juce::jmax (0, getHeight() - 20);
+
     // The jar of the front picture sits here; the visualiser reaches above the view's top edge.
     if (visualiser != nullptr)
         visualiser->setBounds (68, -12, 530, 324);
+
+    if (dial == nullptr)
+        return;
+
+    dial->setBounds (312, a - 204, dialSize, dialSize);
+
+    // The range buttons stack upwards from 75 pixels above the column's foot.
+    juce::Rectangle<int> column (92, 10, juce::jmin (b, 120), a);
+    column.removeFromBottom (75);
+    highsButton->setBounds (column.removeFromBottom (32));
+    column.removeFromBottom (4);
+    midsButton->setBounds (column.removeFromBottom (32));
+    column.removeFromBottom (4);
+    lowsButton->setBounds (column.removeFromBottom (32));
+
+    turboDial->setBounds (dial->getRight() + 22, dial->getBottom() - 128, 52, 52);
+    turboButton->setBounds (b - 96, a - 86, 64, 40);
+    turboLabel.setBounds (turboButton->getX(), turboButton->getY() - 16, turboButton->getWidth(), 24);
+
+    const int stripHeight = juce::jmin (a, 320);
+    const int styleTop = a - stripHeight + 98;
+    int slot = 0;
+
+    for (const auto& action : styleActions)
+        (this->*(action.button)).setBounds (94 + 79 * slot++, styleTop, 76, 26);
+
+    // Hidden for good after construction, so they keep the places they received then.
+    if (saveButton.isVisible() && loadButton.isVisible())
+    {
+        juce::Rectangle<int> strip (10, a - stripHeight + 10, b, stripHeight);
+        auto row = strip.removeFromBottom (juce::jmin (strip.getHeight(), 24));
+        row.removeFromLeft (4);
+        loadButton.setBounds (row.removeFromRight (70));
+        row.removeFromRight (4);
+        saveButton.setBounds (row.removeFromRight (70));
+    }
 }
 
 juce::Image Frontside::getBackgroundImage()
 {
     return juce::ImageCache::getFromMemory (Pictures::blender_front_png, Pictures::blender_front_pngSize);
+}
+
+void Frontside::rebindParameters()
+{
+    PluginView::rebindParameters();
+
+    for (auto* button : { lowsButton.get(), midsButton.get(), highsButton.get() })
+        button->reattachSelector();
+
+    auto& state = processor.parameterState;
+
+    // Each re-pointing below calls valueChanged at once: the first rebuilds the main dial on the
+    // new tree, the turbo ones refresh the visualiser.
+    dialSelectorValue.referTo (state.getParameterAsValue ("the-dial-selector"));
+    dial->getValueObject().referTo (state.getParameterAsValue (rangeParameterId (selectedRange())));
+
+    turboButton->bindTurboEnabled (state);
+    turboDial->getValueObject().referTo (state.getParameterAsValue ("turbo-drive"));
+
+    turboEnabledValue.referTo (state.getParameterAsValue ("turbo-enabled"));
+    turboDriveValue.referTo (state.getParameterAsValue ("turbo-drive"));
+}
+
+void Frontside::valueChanged (juce::Value& value)
+{
+    if (value.refersToSameSourceAs (dialSelectorValue))
+    {
+        rebuildDial();
+    }
+    else if (value.refersToSameSourceAs (turboEnabledValue))
+    {
+        if (visualiser != nullptr)
+        {
+            visualiser->turboEnabled = static_cast<bool> (value.getValue());
+            visualiser->turboAmount = turboAmountFrom (processor.parameterState.getParameterAsValue ("turbo-drive").getValue());
+        }
+    }
+    else if (value.refersToSameSourceAs (turboDriveValue))
+    {
+        if (visualiser != nullptr)
+            visualiser->turboAmount = turboAmountFrom (value.getValue());
+    }
+}
+
+//==============================================================================
+int Frontside::pickProgram (juce::int64 seed, int firstProgram, int programCount)
+{
+    juce::Random random (seed);
+    return firstProgram + random.nextInt (programCount);
+}
+
+juce::String Frontside::rangeWord (int selector)
+{
+    switch (selector)
+    {
+        case 0: return "Lows";
+        case 1: return "Mids";
+        case 2: return "Highs";
+        default: return {};
+    }
+}
+
+int Frontside::selectedRange() const
+{
+    // A fractional selector is truncated, as the parameter state's tree may hold any number.
+    return static_cast<int> (dialSelectorValue.getValue());
+}
+
+void Frontside::rebuildDial()
+{
+    // The old dial goes here. This runs from a Value notification or a re-binding, never from the
+    // dial's own mouse handling, so no dial is destroyed while it handles an event.
+    dial = std::make_unique<Dial> (*this);
+    dial->setRange (-6.0, 6.0, 0.01);
+
+    // A selector outside 0-2 gives an empty Value: the dial then turns without editing anything.
+    dial->getValueObject().referTo (processor.parameterState.getParameterAsValue (rangeParameterId (selectedRange())));
+    dial->setTooltip ("Main EQ control: Adjust the gain for the " + rangeWord (selectedRange())
+                      + " frequency range. Double-click to reset to default value. Shift+click to enable MIDI learn. "
+                        "Arrow keys: up/down to adjust value.");
+
+    addAndMakeVisible (dial.get());
+    resized();
+}
+
+void Frontside::loadRandomProgram (int firstProgram, int programCount)
+{
+    // The program load re-binds this view and calls onStateLoaded, so the controls need nothing
+    // more from here.
+    processor.setCurrentProgram (pickProgram (static_cast<juce::int64> (juce::Time::getMillisecondCounter()),
+                                              firstProgram, programCount));
+}
+
+//==============================================================================
+Frontside::Dial::Dial (Frontside& ownerView)
+    : owner (ownerView)
+{
+    setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
+    setTextBoxStyle (juce::Slider::NoTextBox, true, 10, 10);
+    knobLookAndFeel = std::make_unique<KnobImageLookAndFeel>();
+    setLookAndFeel (knobLookAndFeel.get());
+}
+
+Frontside::Dial::~Dial()
+{
+    // The slider lets go of the look-and-feel before it is destroyed.
+    setLookAndFeel (nullptr);
+    knobLookAndFeel.reset();
+}
+
+void Frontside::Dial::mouseDown (const juce::MouseEvent& e)
+{
+    // Shift wins over everything, double clicks included: it only flips the learn record, and the
+    // target is the drive whichever range the dial edits. Nothing reads the record yet.
+    if (e.mods.isShiftDown())
+    {
+        auto& learn = owner.processor.midiLearn;
+        learn.learning.store (learn.learning.load() == 0 ? 1 : 0);
+        learn.learnParameterId = "turbo-drive";
+        return;
+    }
+
+    // Exactly two: the third click of a fast triple click is an ordinary click again. The value
+    // object, and so the range's parameter, changes at once; the slider's listeners hear later.
+    if (e.getNumberOfClicks() == 2)
+    {
+        setValue (0.0, juce::sendNotificationAsync);
+        return;
+    }
+
+    juce::Slider::mouseDown (e);
 }
 
 } // namespace dravolin

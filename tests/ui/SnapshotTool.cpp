@@ -1,6 +1,7 @@
 // Writes pictures of the editor shell for a person to look at: the editor's front and back, the
 // about overlay, the context menu (drawn item by item with the Style, and as the framework shows
-// it), a tooltip and the visualiser on its own. Usage: ui_snapshots [output folder]
+// it), a tooltip and the visualiser on its own, and the front view with highs and turbo selected
+// and its main dial at three gains. Usage: ui_snapshots [output folder]
 #include "common/TestSupport.h"
 #include "engine/Parameters.h"
 #include "engine/Processor.h"
@@ -8,6 +9,7 @@
 #include "ui/Backside.h"
 #include "ui/DuduzidAredirorad.h"
 #include "ui/Editor.h"
+#include "ui/Frontside.h"
 #include "ui/Style.h"
 #include "ui/TooltipWindowShared.h"
 
@@ -224,6 +226,62 @@ bool saveBackViewWithSettings (Editor& editor, const juce::File& folder)
     return ok;
 }
 
+void setParameter (dravolin::Processor& processor, const char* id, double value)
+{
+    auto v = processor.parameterState.getParameterAsValue (id);
+    v = value;
+}
+
+/** The front view with another range and turbo on, and its main dial at the minimum, at 0 dB and
+    at the maximum, side by side with the knob base around it. */
+bool saveFrontViewSnapshots (Editor& editor, dravolin::Processor& processor, const juce::File& folder)
+{
+    if (dynamic_cast<dravolin::Frontside*> (editor.getView()) == nullptr)
+        editor.toggleView();
+
+    auto* front = dynamic_cast<dravolin::Frontside*> (editor.getView());
+    if (front == nullptr)
+        return false;
+
+    setParameter (processor, "the-dial-selector", 2);
+    setParameter (processor, "highs", -3.5);
+    setParameter (processor, "turbo-enabled", 1);
+    setParameter (processor, "turbo-drive", 8);
+    // The dial is rebuilt, and the switch and the visualiser follow, from the message loop.
+    pump (200);
+    feedVisualiser (*editor.visualiser, 60);
+
+    bool ok = save (snapshot (editor), folder.getChildFile ("front_highs_turbo.png"));
+
+    const juce::Rectangle<int> knobArea (290, 451, 224, 224);
+    const double gains[] = { -6.0, 0.0, 6.0 };
+    juce::Image strip (juce::Image::ARGB, knobArea.getWidth() * 3, knobArea.getHeight(), true);
+
+    {
+        juce::Graphics g (strip);
+        int x = 0;
+
+        for (const auto gain : gains)
+        {
+            setParameter (processor, "highs", gain);
+            pump (100);
+            const auto whole = snapshot (editor);
+            g.drawImageAt (whole.getClippedImage (knobArea), x, 0);
+            x += knobArea.getWidth();
+        }
+    }
+
+    ok = save (strip, folder.getChildFile ("front_main_dial.png")) && ok;
+
+    // Back to what the other pictures show.
+    setParameter (processor, "the-dial-selector", 1);
+    setParameter (processor, "highs", 0.0);
+    setParameter (processor, "turbo-enabled", 0);
+    setParameter (processor, "turbo-drive", 0);
+    pump (100);
+    return ok;
+}
+
 int run (const juce::File& folder)
 {
     if (! folder.createDirectory().wasOk())
@@ -297,6 +355,7 @@ int run (const juce::File& folder)
     }
 
     ok = saveBackViewWithSettings (*editor, folder) && ok;
+    ok = saveFrontViewSnapshots (*editor, *processor, folder) && ok;
 
     processor->editorBeingDeleted (holder.get());
     holder.reset();
