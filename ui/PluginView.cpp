@@ -53,27 +53,25 @@ void PluginView::mouseDown (const juce::MouseEvent& e)
 void PluginView::paint (juce::Graphics& g)
 {
     // The lower half of the picture goes beneath the controls...
-    const auto picture = getBackgroundImage();
-    const int w = getWidth();
-    const int h = getHeight();
-    const int iw = picture.getWidth();
-    const int ih = picture.getHeight();
-
-    if (picture.isValid())
-        g.drawImage (picture, 0, h / 2, w, h / 2, 0, ih / 2, iw, ih / 2);
+    drawPictureHalf (g, false);
 }
 
 void PluginView::paintOverChildren (juce::Graphics& g)
 {
     // ...and the upper half over them: its jar is translucent, so the visualiser shows inside it.
-    const auto picture = getBackgroundImage();
-    const int w = getWidth();
-    const int h = getHeight();
-    const int iw = picture.getWidth();
-    const int ih = picture.getHeight();
+    drawPictureHalf (g, true);
+}
 
-    if (picture.isValid())
-        g.drawImage (picture, 0, 0, w, h / 2, 0, 0, iw, ih / 2);
+void PluginView::drawPictureHalf (juce::Graphics& g, bool upperHalf)
+{
+    const auto picture = getBackgroundImage();
+    if (! picture.isValid())
+        return;
+
+    // Both halves are stretched on their own, with integer halves of the view and the picture.
+    const int h = getHeight() / 2;
+    const int ih = picture.getHeight() / 2;
+    g.drawImage (picture, 0, upperHalf ? 0 : h, getWidth(), h, 0, upperHalf ? 0 : ih, picture.getWidth(), ih);
 }
 
 } // namespace dravolin

@@ -35,6 +35,9 @@ public:
 protected:
     explicit PluginView (Editor& owner);
 
+    /** Draws the upper or the lower half of the background picture over that half of the view. */
+    void drawPictureHalf (juce::Graphics& g, bool upperHalf);
+
     /** Reads the turbo switch and drive from fresh Values into the visualiser, if there is one. */
     void updateVisualiserTurbo();
 

@@ -60,13 +60,5 @@ protected:
     }
 };
 
-/** The control's drawing on its own, on a transparent ground, at its size in the view. */
-inline juce::Image renderAlone (juce::Component& component)
-{
-    juce::Image image (juce::Image::ARGB, component.getWidth(), component.getHeight(), true);
-    juce::Graphics g (image);
-    component.paintEntireComponent (g, true);
-    return image;
-}
 
 } // namespace dravolin::test

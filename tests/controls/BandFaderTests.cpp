@@ -75,7 +75,7 @@ TEST_P (BandFaderDrawnRows, UncoversTheBarFromTheBottomOfTheBox)
 {
     const auto [value, firstDrawnRow] = GetParam();
     auto fader = makeFader (value, filledPicture (19, 130, juce::Colours::blue));
-    const auto image = render (*fader);
+    const auto image = renderAlone (*fader);
 
     for (int y = 0; y < faderHeight; ++y)
     {
@@ -104,8 +104,8 @@ TEST (BandFader, ThePictureCoversTheWholeBoxWhateverTheValue)
     // The same fader rows show the same picture rows at every value: the clip uncovers, it does
     // not move or stretch.
     const auto picture = rowCodedPicture();
-    auto full = render (*makeFader (16.0, picture));
-    auto half = render (*makeFader (0.0, picture));
+    auto full = renderAlone (*makeFader (16.0, picture));
+    auto half = renderAlone (*makeFader (0.0, picture));
 
     for (int y = 41; y <= boxBottom; ++y)
         for (int x = boxLeft; x <= boxRight; ++x)
@@ -135,7 +135,7 @@ TEST (BandFader, FallsBackToTheFrameworkDrawingWithoutAFrame)
     {
         auto fader = makeFader (16.0, c.withPicture ? fill : juce::Image());
         fader->setSliderStyle (c.style);
-        const auto image = render (*fader);
+        const auto image = renderAlone (*fader);
 
         EXPECT_GT (countVisible (image), 0) << c.name;
 

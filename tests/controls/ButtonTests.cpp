@@ -125,7 +125,7 @@ TEST_P (RangeButtonClick, SetsTheSelectorAndLeavesExactlyOneButtonOn)
 
     for (int range = 0; range < 3; ++range)
     {
-        const auto corner = render (button (range)).getPixelAt (3, 3);
+        const auto corner = renderAlone (button (range)).getPixelAt (3, 3);
         EXPECT_EQ (corner, range == clickedRange ? clickedColour : regularColour) << "range " << range;
     }
 }
@@ -273,7 +273,7 @@ TEST_F (ButtonTexts, AreUpperCaseBoldAndInTheirColours)
         else if (c.held == Held::toggledOn)
             button->setToggleState (true, juce::dontSendNotification);
 
-        const auto drawn = render (*button);
+        const auto drawn = renderAlone (*button);
         const auto expected = expectedText (*button, c.expectedText, juce::Font (c.expectedHeight, juce::Font::bold),
                                             juce::Colour (c.expectedColour));
 
@@ -314,7 +314,7 @@ protected:
         processor.parameterState.getParameter ("turbo-enabled")->setValueNotifyingHost (on ? 1.0f : 0.0f);
     }
 
-    juce::Colour shownColour() { return render (*turbo).getPixelAt (37, 16); }
+    juce::Colour shownColour() { return renderAlone (*turbo).getPixelAt (37, 16); }
 
     PictureOverride offPicture { Pictures::turbo_off_png, filledPicture (75, 32, juce::Colours::red) };
     PictureOverride onPicture { Pictures::turbo_on_png, filledPicture (75, 32, juce::Colours::green) };
@@ -360,7 +360,7 @@ TEST_F (TurboSwitch, ShowsOnlyItsPicture)
     ASSERT_TRUE (offPicture.isInEffect());
     EXPECT_EQ (turbo->getButtonText(), "TURBO");
 
-    const auto image = render (*turbo);
+    const auto image = renderAlone (*turbo);
     int otherPixels = 0;
 
     for (int y = 0; y < image.getHeight(); ++y)

@@ -38,12 +38,43 @@ juce::Image filledPicture (int width, int height, juce::Colour colour)
     return picture;
 }
 
-juce::Image render (juce::Component& component)
+juce::Image renderAlone (juce::Component& component)
 {
     juce::Image image (juce::Image::ARGB, component.getWidth(), component.getHeight(), true);
     juce::Graphics g (image);
     component.paintEntireComponent (g, true);
     return image;
+}
+
+std::optional<double> markAngle (juce::Component& component)
+{
+    const auto image = renderAlone (component);
+    double sumX = 0, sumY = 0, weight = 0;
+
+    for (int y = 0; y < image.getHeight(); ++y)
+    {
+        for (int x = 0; x < image.getWidth(); ++x)
+        {
+            const auto alpha = image.getPixelAt (x, y).getFloatAlpha();
+            sumX += alpha * (x + 0.5);
+            sumY += alpha * (y + 0.5);
+            weight += alpha;
+        }
+    }
+
+    if (weight <= 0)
+        return std::nullopt;
+
+    const auto dx = sumX / weight - component.getWidth() * 0.5;
+    const auto dy = sumY / weight - component.getHeight() * 0.5;
+    const auto degrees = juce::radiansToDegrees (std::atan2 (dx, -dy));
+    return degrees < 0 ? degrees + 360.0 : degrees;
+}
+
+double angleBetween (double a, double b)
+{
+    const auto d = std::fmod (std::abs (a - b), 360.0);
+    return std::min (d, 360.0 - d);
 }
 
 int countVisibleInRow (const juce::Image& image, int row)
@@ -167,5 +198,55 @@ void HostNotificationCounter::audioProcessorParameterChanged (juce::AudioProcess
 }
 
 void HostNotificationCounter::audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) {}
+
+//==============================================================================
+juce::AudioParameterInt& selectorOf (juce::AudioProcessorValueTreeState& state)
+{
+    auto* selector = dynamic_cast<juce::AudioParameterInt*> (state.getParameter ("the-dial-selector"));
+    jassert (selector != nullptr);
+    return *selector;
+}
+
+SelectorAutomation::SelectorAutomation (juce::AudioParameterInt& selectorToMove)
+    : selector (selectorToMove),
+      thread ([this]
+              {
+                  for (int range = 0; ! stop.load(); range = (range + 1) % 3)
+                  {
+                      selector.setValueNotifyingHost (selector.convertTo0to1 (static_cast<float> (range)));
+                      changes.fetch_add (1);
+                  }
+              })
+{
+}
+
+SelectorAutomation::~SelectorAutomation()
+{
+    finish();
+}
+
+void SelectorAutomation::finish()
+{
+    stop = true;
+
+    if (thread.joinable())
+        thread.join();
+}
+
+bool SelectorAutomation::keepsGoing (int moreChanges, int timeoutMilliseconds) const
+{
+    const auto target = changes.load() + moreChanges;
+    const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (timeoutMilliseconds);
+
+    while (changes.load() < target)
+    {
+        if (juce::Time::getMillisecondCounter() > end)
+            return false;
+
+        std::this_thread::yield();
+    }
+
+    return true;
+}
 
 } // namespace dravolin::test

@@ -3,7 +3,10 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <atomic>
 #include <functional>
+#include <optional>
+#include <thread>
 
 namespace dravolin::test
 {
@@ -34,7 +37,13 @@ juce::Image clearPicture (int width, int height);
 juce::Image filledPicture (int width, int height, juce::Colour colour);
 
 /** The component painted on its own into a transparent ARGB image of its size. */
-juce::Image render (juce::Component& component);
+juce::Image renderAlone (juce::Component& component);
+
+/** Where a single mark drawn by the component lands, as an angle clockwise from 12 o'clock about
+    the component's centre, in degrees from 0 to 360; empty when nothing is drawn. */
+std::optional<double> markAngle (juce::Component& component);
+/** The distance between two angles in degrees, the short way round. */
+double angleBetween (double a, double b);
 
 /** Number of pixels in the row with an alpha above zero. */
 int countVisibleInRow (const juce::Image& image, int row);
@@ -103,6 +112,32 @@ private:
     int notifications = 0;
 
     JUCE_DECLARE_NON_COPYABLE (HostNotificationCounter)
+};
+
+/** The processor's "the-dial-selector" parameter. */
+juce::AudioParameterInt& selectorOf (juce::AudioProcessorValueTreeState& state);
+
+/** Moves the selector round its three ranges as fast as it can, as host automation on the audio
+    thread would, until stopped. */
+class SelectorAutomation
+{
+public:
+    explicit SelectorAutomation (juce::AudioParameterInt& selectorToMove);
+    ~SelectorAutomation();
+
+    void finish();
+
+    /** True when the thread made that many more changes within the time while the calling
+        (message) thread ran no messages: no change ever waits for the message thread. */
+    bool keepsGoing (int moreChanges, int timeoutMilliseconds) const;
+
+private:
+    juce::AudioParameterInt& selector;
+    std::atomic<bool> stop { false };
+    std::atomic<int> changes { 0 };
+    std::thread thread;
+
+    JUCE_DECLARE_NON_COPYABLE (SelectorAutomation)
 };
 
 } // namespace dravolin::test

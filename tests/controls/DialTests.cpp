@@ -36,39 +36,6 @@ juce::Image framedBase (int width, int height)
     return picture;
 }
 
-/** Where the mark lands, as an angle clockwise from 12 o'clock about the component's centre,
-    in degrees from 0 to 360; empty when nothing is drawn. */
-std::optional<double> markAngle (juce::Component& component)
-{
-    const auto image = render (component);
-    double sumX = 0, sumY = 0, weight = 0;
-
-    for (int y = 0; y < image.getHeight(); ++y)
-    {
-        for (int x = 0; x < image.getWidth(); ++x)
-        {
-            const auto alpha = image.getPixelAt (x, y).getFloatAlpha();
-            sumX += alpha * (x + 0.5);
-            sumY += alpha * (y + 0.5);
-            weight += alpha;
-        }
-    }
-
-    if (weight <= 0)
-        return std::nullopt;
-
-    const auto dx = sumX / weight - component.getWidth() * 0.5;
-    const auto dy = sumY / weight - component.getHeight() * 0.5;
-    const auto degrees = juce::radiansToDegrees (std::atan2 (dx, -dy));
-    return degrees < 0 ? degrees + 360.0 : degrees;
-}
-
-double angleBetween (double a, double b)
-{
-    const auto d = std::fmod (std::abs (a - b), 360.0);
-    return std::min (d, 360.0 - d);
-}
-
 /** Every small-knob picture replaced, so tests see which one a dial took and where it went. */
 struct SmallKnobPictures
 {
@@ -176,7 +143,7 @@ TEST (KnobImageLookAndFeel, WithoutAPictureDrawsTheFrameworkKnob)
     juce::Slider slider (juce::Slider::RotaryHorizontalVerticalDrag, juce::Slider::NoTextBox);
     slider.setSize (60, 60);
     slider.setLookAndFeel (&lookAndFeel);
-    EXPECT_GT (countVisible (render (slider)), 50);
+    EXPECT_GT (countVisible (renderAlone (slider)), 50);
     slider.setLookAndFeel (nullptr);
 }
 
@@ -256,7 +223,7 @@ TEST (SmallDials, BasesCoverTheDial)
 
     for (juce::Component* dial : { static_cast<juce::Component*> (&turbo), static_cast<juce::Component*> (&range) })
     {
-        const auto image = render (*dial);
+        const auto image = renderAlone (*dial);
         const auto w = dial->getWidth();
         const auto h = dial->getHeight();
 

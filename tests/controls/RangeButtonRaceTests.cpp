@@ -18,66 +18,6 @@ using namespace dravolin::test;
 namespace
 {
 
-juce::AudioParameterInt& selectorOf (dravolin::Processor& processor)
-{
-    auto* selector = dynamic_cast<juce::AudioParameterInt*> (processor.parameterState.getParameter ("the-dial-selector"));
-    jassert (selector != nullptr);
-    return *selector;
-}
-
-/** Moves the selector round its three ranges as fast as it can, like host automation on the
-    audio thread, until stopped. */
-class Automation
-{
-public:
-    explicit Automation (juce::AudioParameterInt& selectorToMove)
-        : selector (selectorToMove),
-          thread ([this]
-                  {
-                      for (int range = 0; ! stop.load(); range = (range + 1) % 3)
-                      {
-                          selector.setValueNotifyingHost (selector.convertTo0to1 (static_cast<float> (range)));
-                          changes.fetch_add (1);
-                      }
-                  })
-    {
-    }
-
-    ~Automation() { finish(); }
-
-    void finish()
-    {
-        stop = true;
-
-        if (thread.joinable())
-            thread.join();
-    }
-
-    /** True when the thread made that many more changes within the time, while the calling
-        (message) thread ran no messages: the callbacks never wait for the message thread. */
-    bool keepsGoing (int moreChanges, int timeoutMilliseconds) const
-    {
-        const auto target = changes.load() + moreChanges;
-        const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (timeoutMilliseconds);
-
-        while (changes.load() < target)
-        {
-            if (juce::Time::getMillisecondCounter() > end)
-                return false;
-
-            std::this_thread::yield();
-        }
-
-        return true;
-    }
-
-private:
-    juce::AudioParameterInt& selector;
-    std::atomic<bool> stop { false };
-    std::atomic<int> changes { 0 };
-    std::thread thread;
-};
-
 /** A parent that owns its three range buttons, as the front view does. */
 struct ButtonGroup : public juce::Component
 {
@@ -100,8 +40,8 @@ enum class Teardown { buttonsFirst, buttonsInReverse, parentFirst, parentOwningB
 TEST (RangeButtonRace, DestroyingButtonsWhileTheSelectorChangesOnAnotherThread)
 {
     dravolin::Processor processor;
-    auto& selector = selectorOf (processor);
-    Automation automation (selector);
+    auto& selector = selectorOf (processor.parameterState);
+    SelectorAutomation automation (selector);
 
     for (int round = 0; round < 240; ++round)
     {
@@ -151,11 +91,11 @@ TEST (RangeButtonRace, DestroyingButtonsWhileTheSelectorChangesOnAnotherThread)
 TEST (RangeButtonRace, TogglesEndUpMatchingTheSelector)
 {
     dravolin::Processor processor;
-    auto& selector = selectorOf (processor);
+    auto& selector = selectorOf (processor.parameterState);
     ButtonGroup group (selector);
 
     {
-        Automation automation (selector);
+        SelectorAutomation automation (selector);
 
         for (int i = 0; i < 50; ++i)
             pumpMessages (2);

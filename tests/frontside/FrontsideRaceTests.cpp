@@ -11,66 +11,6 @@ using namespace dravolin::test;
 namespace
 {
 
-juce::AudioParameterInt& selectorOf (Processor& processor)
-{
-    auto* selector = dynamic_cast<juce::AudioParameterInt*> (processor.parameterState.getParameter ("the-dial-selector"));
-    jassert (selector != nullptr);
-    return *selector;
-}
-
-/** Moves the selector round its three ranges as fast as it can, as host automation on the audio
-    thread would, until stopped. */
-class SelectorAutomation
-{
-public:
-    explicit SelectorAutomation (juce::AudioParameterInt& selectorToMove)
-        : selector (selectorToMove),
-          thread ([this]
-                  {
-                      for (int range = 0; ! stop.load(); range = (range + 1) % 3)
-                      {
-                          selector.setValueNotifyingHost (selector.convertTo0to1 (static_cast<float> (range)));
-                          changes.fetch_add (1);
-                      }
-                  })
-    {
-    }
-
-    ~SelectorAutomation() { finish(); }
-
-    void finish()
-    {
-        stop = true;
-
-        if (thread.joinable())
-            thread.join();
-    }
-
-    /** True when the thread made that many more changes within the time while the calling
-        (message) thread ran no messages: no change ever waits for the message thread. */
-    bool keepsGoing (int moreChanges, int timeoutMilliseconds) const
-    {
-        const auto target = changes.load() + moreChanges;
-        const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (timeoutMilliseconds);
-
-        while (changes.load() < target)
-        {
-            if (juce::Time::getMillisecondCounter() > end)
-                return false;
-
-            std::this_thread::yield();
-        }
-
-        return true;
-    }
-
-private:
-    juce::AudioParameterInt& selector;
-    std::atomic<bool> stop { false };
-    std::atomic<int> changes { 0 };
-    std::thread thread;
-};
-
 enum class Before
 {
     nothing,
@@ -84,7 +24,7 @@ enum class Before
 TEST (FrontsideRace, ClosingTheEditorWhileTheSelectorChangesOnAnotherThread)
 {
     Processor processor;
-    SelectorAutomation automation (selectorOf (processor));
+    SelectorAutomation automation (selectorOf (processor.parameterState));
 
     for (int round = 0; round < 48; ++round)
     {
@@ -126,7 +66,7 @@ TEST (FrontsideRace, ClosingTheEditorWhileTheSelectorChangesOnAnotherThread)
 TEST (FrontsideRace, TheFrontViewEndsUpShowingTheSelector)
 {
     Processor processor;
-    auto& selector = selectorOf (processor);
+    auto& selector = selectorOf (processor.parameterState);
     std::unique_ptr<juce::AudioProcessorEditor> holder (processor.createEditorIfNeeded());
     auto* front = dynamic_cast<Frontside*> (dynamic_cast<Editor&> (*holder).getView());
     ASSERT_NE (front, nullptr);

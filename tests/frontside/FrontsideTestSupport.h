@@ -60,13 +60,5 @@ protected:
     }
 };
 
-/** The component painted on its own, children included, into a transparent image of its size. */
-inline juce::Image renderAlone (juce::Component& component)
-{
-    juce::Image image (juce::Image::ARGB, component.getWidth(), component.getHeight(), true);
-    juce::Graphics g (image);
-    component.paintEntireComponent (g, true);
-    return image;
-}
 
 } // namespace dravolin::test

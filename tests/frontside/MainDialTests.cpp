@@ -275,38 +275,6 @@ juce::Image markedKnob (int width, int height)
     return picture;
 }
 
-/** Where the mark lands, clockwise from 12 o'clock about the component's centre, in degrees. */
-double markAngle (juce::Component& component)
-{
-    const auto image = renderAlone (component);
-    double sumX = 0, sumY = 0, weight = 0;
-
-    for (int y = 0; y < image.getHeight(); ++y)
-    {
-        for (int x = 0; x < image.getWidth(); ++x)
-        {
-            const auto alpha = image.getPixelAt (x, y).getFloatAlpha();
-            sumX += alpha * (x + 0.5);
-            sumY += alpha * (y + 0.5);
-            weight += alpha;
-        }
-    }
-
-    if (weight <= 0)
-        return -1.0;
-
-    const auto dx = sumX / weight - component.getWidth() * 0.5;
-    const auto dy = sumY / weight - component.getHeight() * 0.5;
-    const auto degrees = juce::radiansToDegrees (std::atan2 (dx, -dy));
-    return degrees < 0 ? degrees + 360.0 : degrees;
-}
-
-double angleBetween (double a, double b)
-{
-    const auto d = std::fmod (std::abs (a - b), 360.0);
-    return std::min (d, 360.0 - d);
-}
-
 struct RotationCase
 {
     double gain;
@@ -337,8 +305,8 @@ TEST_P (MainDialRotation, TurnsTheLargeKnobFromTwelveOClock)
     ASSERT_TRUE (dialShows (c.gain));
 
     const auto angle = markAngle (dial());
-    ASSERT_GE (angle, 0.0) << "the knob is drawn";
-    EXPECT_LT (angleBetween (angle, c.expectedDegrees), 2.0) << "shows " << angle;
+    ASSERT_TRUE (angle.has_value()) << "the knob is drawn";
+    EXPECT_LT (angleBetween (*angle, c.expectedDegrees), 2.0) << "shows " << *angle;
 }
 
 // 1.2 pi (216 degrees) at the minimum, upright at 0 dB, a turn and 144 degrees at the maximum.
