@@ -29,19 +29,16 @@ juce::String rangeParameterId (int rangeIndex)
     }
 }
 
-namespace
+juce::String rangeName (int rangeIndex)
 {
-    juce::String rangeParameterName (int rangeIndex)
+    switch (rangeIndex)
     {
-        switch (rangeIndex)
-        {
-            case 0: return "Lows";
-            case 1: return "Mids";
-            case 2: return "Highs";
-            default: return {};
-        }
+        case 0: return "Lows";
+        case 1: return "Mids";
+        case 2: return "Highs";
+        default: return {};
     }
-} // namespace
+}
 
 //==============================================================================
 BandLevelParameter::BandLevelParameter (Processor& ownerProcessor, int bandIndexToUse)
@@ -63,7 +60,7 @@ void BandLevelParameter::valueChanged (float)
 //==============================================================================
 TheDialParameter::TheDialParameter (Processor& ownerProcessor, int rangeIndexToUse)
     : juce::AudioParameterFloat (juce::ParameterID { rangeParameterId (rangeIndexToUse), 1 },
-                                 rangeParameterName (rangeIndexToUse),
+                                 rangeName (rangeIndexToUse),
                                  -6.0f, 6.0f, 0.0f),
       owner (ownerProcessor),
       rangeIndex (rangeIndexToUse)

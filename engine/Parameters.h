@@ -17,6 +17,9 @@ int rangeOfBand (int bandIndex) noexcept;
 /** The parameter id of a range dial ("lows", "mids", "highs"), or an empty string. */
 juce::String rangeParameterId (int rangeIndex);
 
+/** The name of a range as the user reads it ("Lows", "Mids", "Highs"), or an empty string. */
+juce::String rangeName (int rangeIndex);
+
 /** A band's level in dB (-16 to +16, steps of 0.1). Recomputes its band's gain on every change. */
 class BandLevelParameter : public juce::AudioParameterFloat
 {

@@ -11,17 +11,6 @@ namespace dravolin
 namespace
 {
 
-/** The display word of a range, as on the labels and in the tooltips. */
-juce::String rangeWord (int rangeIndex)
-{
-    switch (rangeIndex)
-    {
-        case 0: return "Lows";
-        case 1: return "Mids";
-        default: return "Highs";
-    }
-}
-
 // The layout, in pixels. The lower part of the picture carries the controls: a knob row near its
 // bottom, and above it the faders with their frequency strip.
 constexpr int outerMargin = 10;
@@ -103,7 +92,7 @@ Backside::Backside (Editor& owner)
     for (int k = 0; k < numRanges; ++k)
     {
         auto* dial = rangeDials.add (new FreqRangeDial (k, state));
-        const auto word = rangeWord (k);
+        const auto word = rangeName (k);
         dial->setTooltip (word + " frequency range control: Adjust overall gain for the " + word
                           + " frequency range. Double-click to reset.");
         addAndMakeVisible (dial);

@@ -283,13 +283,7 @@ int Frontside::pickProgram (juce::int64 seed, int firstProgram, int programCount
 
 juce::String Frontside::rangeWord (int selector)
 {
-    switch (selector)
-    {
-        case 0: return "Lows";
-        case 1: return "Mids";
-        case 2: return "Highs";
-        default: return {};
-    }
+    return rangeName (selector);
 }
 
 int Frontside::selectedRange() const
