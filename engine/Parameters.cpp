@@ -2,6 +2,8 @@
 
 #include "engine/Processor.h"
 
+#include <cmath>
+
 namespace dravolin
 {
 
@@ -27,6 +29,17 @@ juce::String rangeParameterId (int rangeIndex)
         case 2: return "highs";
         default: return {};
     }
+}
+
+bool isFiniteNumberText (const juce::String& text)
+{
+    const auto trimmed = text.trim();
+    if (trimmed.isEmpty())
+        return false;
+
+    auto p = trimmed.getCharPointer();
+    const double number = juce::CharacterFunctions::readDoubleValue (p);
+    return p.isEmpty() && std::isfinite (number);
 }
 
 juce::String rangeName (int rangeIndex)

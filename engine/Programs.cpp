@@ -37,12 +37,6 @@ namespace
 
     const juce::Identifier stateType { "Dravolin" };
 
-    bool isNumber (const juce::String& text)
-    {
-        const auto t = text.trim();
-        return t.containsOnly ("0123456789+-.eE") && t.containsAnyOf ("0123456789") && std::isfinite (t.getDoubleValue());
-    }
-
     /** Host state is untrusted: only a whole "Dravolin" document whose values are all numbers is
         taken. The XML reader accepts a document cut off inside its root element, so the end is
         checked here. */
@@ -56,7 +50,7 @@ namespace
             return false;
 
         for (auto* child : xml.getChildIterator())
-            if (child->hasAttribute ("value") && ! isNumber (child->getStringAttribute ("value")))
+            if (child->hasAttribute ("value") && ! isFiniteNumberText (child->getStringAttribute ("value")))
                 return false;
 
         return true;

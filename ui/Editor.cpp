@@ -117,16 +117,7 @@ bool isFiniteNumber (const juce::var& value)
     if (value.isDouble())
         return std::isfinite (static_cast<double> (value));
 
-    if (! value.isString())
-        return false;
-
-    const auto text = value.toString().trim();
-    if (text.isEmpty())
-        return false;
-
-    auto p = text.getCharPointer();
-    const double number = juce::CharacterFunctions::readDoubleValue (p);
-    return p.isEmpty() && std::isfinite (number);
+    return value.isString() && isFiniteNumberText (value.toString());
 }
 
 /** A value tree has nothing like XML text, and elements below the root's children are never read:
