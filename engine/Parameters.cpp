@@ -53,9 +53,27 @@ juce::String rangeName (int rangeIndex)
     }
 }
 
+juce::NormalisableRange<float> rangeKeepingPlaceOnNaN (const juce::NormalisableRange<float>& range,
+                                                       std::function<float()> presentValue)
+{
+    juce::NormalisableRange<float> guarded (
+        range.start, range.end,
+        [range, presentValue] (float, float, float proportion)
+        {
+            return std::isnan (proportion) ? presentValue() : range.convertFrom0to1 (proportion);
+        },
+        [range] (float, float, float value) { return range.convertTo0to1 (value); },
+        [range] (float, float, float value) { return range.snapToLegalValue (value); });
+
+    guarded.interval = range.interval;
+    guarded.skew = range.skew;
+    guarded.symmetricSkew = range.symmetricSkew;
+    return guarded;
+}
+
 //==============================================================================
 BandLevelParameter::BandLevelParameter (Processor& ownerProcessor, int bandIndexToUse)
-    : juce::AudioParameterFloat (juce::ParameterID { makeBandParameterId (bandIndexToUse), 1 },
+    : NanSafeParameter<juce::AudioParameterFloat> (juce::ParameterID { makeBandParameterId (bandIndexToUse), 1 },
                                  "Band Level " + juce::String (bandIndexToUse + 1).paddedLeft ('0', 2),
                                  -16.0f, 16.0f, 0.0f),
       owner (ownerProcessor),
@@ -63,6 +81,7 @@ BandLevelParameter::BandLevelParameter (Processor& ownerProcessor, int bandIndex
 {
     // The text keeps the two decimals of the base's default step; values snap to tenths.
     range.interval = 0.1f;
+    keepPlaceOnNaN();
 }
 
 void BandLevelParameter::valueChanged (float)
@@ -72,13 +91,14 @@ void BandLevelParameter::valueChanged (float)
 
 //==============================================================================
 TheDialParameter::TheDialParameter (Processor& ownerProcessor, int rangeIndexToUse)
-    : juce::AudioParameterFloat (juce::ParameterID { rangeParameterId (rangeIndexToUse), 1 },
+    : NanSafeParameter<juce::AudioParameterFloat> (juce::ParameterID { rangeParameterId (rangeIndexToUse), 1 },
                                  rangeName (rangeIndexToUse),
                                  -6.0f, 6.0f, 0.0f),
       owner (ownerProcessor),
       rangeIndex (rangeIndexToUse)
 {
     range.interval = 0.01f;
+    keepPlaceOnNaN();
 }
 
 void TheDialParameter::valueChanged (float)
@@ -88,10 +108,11 @@ void TheDialParameter::valueChanged (float)
 
 //==============================================================================
 TurboDriveParameter::TurboDriveParameter (TurboStage& stage)
-    : juce::AudioParameterFloat (juce::ParameterID { "turbo-drive", 1 }, "Turbo Drive", 0.0f, 11.0f, 0.0f),
+    : NanSafeParameter<juce::AudioParameterFloat> (juce::ParameterID { "turbo-drive", 1 }, "Turbo Drive", 0.0f, 11.0f, 0.0f),
       turboStage (stage)
 {
     range.interval = 1.0f;
+    keepPlaceOnNaN();
 }
 
 void TurboDriveParameter::valueChanged (float newValue)
@@ -105,9 +126,21 @@ TurboEnabledParameter::TurboEnabledParameter()
 {
 }
 
-TheDialSelectorParameter::TheDialSelectorParameter()
-    : juce::AudioParameterInt (juce::ParameterID { "the-dial-selector", 1 }, "Dial Selector", 0, 2, 1)
+void TurboEnabledParameter::valueChanged (bool)
 {
+    auto& parameter = static_cast<juce::AudioProcessorParameter&> (*this);
+    const float raw = parameter.getValue();
+
+    if (std::isfinite (raw))
+        lastFiniteValue.store (raw);
+    else
+        parameter.setValue (lastFiniteValue.load());
+}
+
+TheDialSelectorParameter::TheDialSelectorParameter()
+    : NanSafeParameter<juce::AudioParameterInt> (juce::ParameterID { "the-dial-selector", 1 }, "Dial Selector", 0, 2, 1)
+{
+    keepPlaceOnNaN();
 }
 
 } // namespace dravolin

@@ -2,6 +2,9 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <atomic>
+#include <functional>
+
 namespace dravolin
 {
 
@@ -24,8 +27,41 @@ bool isFiniteNumberText (const juce::String& text);
 /** The name of a range as the user reads it ("Lows", "Mids", "Highs"), or an empty string. */
 juce::String rangeName (int rangeIndex);
 
+/** A copy of a parameter's range that maps a NaN to the parameter's present value. NaN is the one
+    value that passes the framework's limiting unchanged, so a host sending it would otherwise leave
+    the parameter holding it; every other value converts exactly as through the original range. */
+juce::NormalisableRange<float> rangeKeepingPlaceOnNaN (const juce::NormalisableRange<float>& range,
+                                                       std::function<float()> presentValue);
+
+/** A float or int parameter that stays where it is when it is handed a NaN. The framework converts
+    every value through the parameter's range before storing it, so the range is where it is caught. */
+template <typename Base>
+class NanSafeParameter : public Base
+{
+public:
+    using Base::Base;
+
+    const juce::NormalisableRange<float>& getNormalisableRange() const override
+    {
+        return guarded ? guardedRange : Base::getNormalisableRange();
+    }
+
+protected:
+    /** Call at the end of the constructor, once the range is final. */
+    void keepPlaceOnNaN()
+    {
+        guardedRange = rangeKeepingPlaceOnNaN (Base::getNormalisableRange(),
+                                               [this] { return static_cast<float> (this->get()); });
+        guarded = true;
+    }
+
+private:
+    juce::NormalisableRange<float> guardedRange;
+    bool guarded = false;
+};
+
 /** A band's level in dB (-16 to +16, steps of 0.1). Recomputes its band's gain on every change. */
-class BandLevelParameter : public juce::AudioParameterFloat
+class BandLevelParameter : public NanSafeParameter<juce::AudioParameterFloat>
 {
 public:
     BandLevelParameter (Processor& ownerProcessor, int bandIndexToUse);
@@ -37,7 +73,7 @@ public:
 };
 
 /** A range dial in dB (-6 to +6, steps of 0.01). Recomputes the gains of the bands of its range. */
-class TheDialParameter : public juce::AudioParameterFloat
+class TheDialParameter : public NanSafeParameter<juce::AudioParameterFloat>
 {
 public:
     TheDialParameter (Processor& ownerProcessor, int rangeIndexToUse);
@@ -49,7 +85,7 @@ public:
 };
 
 /** The turbo drive (0 to 11, whole steps). Hands every new value to the turbo stage. */
-class TurboDriveParameter : public juce::AudioParameterFloat
+class TurboDriveParameter : public NanSafeParameter<juce::AudioParameterFloat>
 {
 public:
     explicit TurboDriveParameter (TurboStage& stage);
@@ -64,10 +100,18 @@ class TurboEnabledParameter : public juce::AudioParameterBool
 {
 public:
     TurboEnabledParameter();
+
+protected:
+    /** The framework's switch stores whatever it is handed, NaN included, and would report it as
+        its raw value; such a value is put back to the switch's last state. */
+    void valueChanged (bool newValue) override;
+
+private:
+    std::atomic<float> lastFiniteValue { 0.0f };
 };
 
 /** Which range the editor's main dial edits: 0 lows, 1 mids, 2 highs. */
-class TheDialSelectorParameter : public juce::AudioParameterInt
+class TheDialSelectorParameter : public NanSafeParameter<juce::AudioParameterInt>
 {
 public:
     TheDialSelectorParameter();

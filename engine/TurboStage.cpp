@@ -14,6 +14,9 @@ void TurboStage::prepare (double sampleRate)
 
 void TurboStage::setDrive (float driveParameterValue)
 {
+    if (! std::isfinite (driveParameterValue))
+        return;
+
     const float target = juce::jlimit (0.0f, 110.0f, driveParameterValue * 10.0f) / 110.0f;
     requestedTarget.store (target, std::memory_order_relaxed);
     requestSerial.fetch_add (1, std::memory_order_release);
@@ -28,6 +31,13 @@ void TurboStage::applyPendingTarget() noexcept
 
     appliedSerial = serial;
     smoothedDrive.setTargetValue (requestedTarget.load (std::memory_order_relaxed));
+}
+
+void TurboStage::settle() noexcept
+{
+    applyPendingTarget();
+    smoothedDrive.setCurrentAndTargetValue (smoothedDrive.getTargetValue());
+    drive = smoothedDrive.getCurrentValue();
 }
 
 float TurboStage::softClip (float sample, float driveAmount) noexcept

@@ -17,8 +17,13 @@ public:
 
     void prepare (double sampleRate);
 
-    /** Takes the "turbo-drive" value (0 to 11) from whichever thread changed it. */
+    /** Takes the "turbo-drive" value (0 to 11) from whichever thread changed it. A value that is
+        not a finite number is no drive at all and is ignored. */
     void setDrive (float driveParameterValue);
+
+    /** Puts the drive at rest on its latest target, with no ramp left to run (audio thread, or
+        while nothing is processed). */
+    void settle() noexcept;
 
     void process (const juce::dsp::ProcessContextReplacing<float>& context);
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace dravolin;
 using dravolin::test::parameterValue;
 using dravolin::test::setParameter;
@@ -85,6 +87,45 @@ TEST (Parameters, ClassesAreToldApart)
         EXPECT_EQ (processor.bandParameters[static_cast<size_t> (i)].load(), parameters[i]);
     for (int r = 0; r < 3; ++r)
         EXPECT_EQ (processor.dialParameters[static_cast<size_t> (r)].load(), parameters[24 + r]);
+}
+
+TEST (Parameters, ANonFiniteValueLeavesEveryParameterWhereItWas)
+{
+    Processor processor;
+    juce::Random random (5);
+
+    for (auto* parameter : processor.getParameters())
+    {
+        auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter);
+        ASSERT_NE (ranged, nullptr);
+        SCOPED_TRACE (ranged->getParameterID().toStdString());
+
+        ranged->setValueNotifyingHost (ranged->convertTo0to1 (ranged->convertFrom0to1 (random.nextFloat())));
+        const float before = ranged->getValue();
+        const float raw = parameterValue (processor, ranged->getParameterID());
+
+        // A host may deliver a value with or without telling the parameter's listeners.
+        ranged->setValue (std::numeric_limits<float>::quiet_NaN());
+        ranged->setValueNotifyingHost (std::numeric_limits<float>::quiet_NaN());
+        ranged->setValueNotifyingHost (-std::numeric_limits<float>::quiet_NaN());
+
+        EXPECT_EQ (ranged->getValue(), before);
+        EXPECT_EQ (parameterValue (processor, ranged->getParameterID()), raw);
+        EXPECT_TRUE (std::isfinite (ranged->getValue()));
+    }
+
+    // Nothing of it reached the gains or the drive.
+    for (int band = 0; band < numBands; ++band)
+        EXPECT_TRUE (std::isfinite (processor.equalizer.gains[static_cast<size_t> (band)].load())) << band;
+    processor.turboStage.applyPendingTarget();
+    EXPECT_TRUE (std::isfinite (processor.turboStage.smoothedDrive.getTargetValue()));
+
+    // The switch stores what it is handed as its raw value, infinity included: it too stays put.
+    auto* turbo = processor.parameterState.getParameter ("turbo-enabled");
+    turbo->setValueNotifyingHost (1.0f);
+    turbo->setValueNotifyingHost (std::numeric_limits<float>::infinity());
+    EXPECT_EQ (turbo->getValue(), 1.0f);
+    EXPECT_EQ (parameterValue (processor, "turbo-enabled"), 1.0f);
 }
 
 TEST (Parameters, BandIdsArePaddedToTwoDigits)

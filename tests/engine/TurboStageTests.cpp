@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace dravolin;
 using dravolin::test::setParameter;
 
@@ -158,6 +160,40 @@ TEST (TurboStage, DriveIsClampedIntoItsRange)
     stage.setDrive (-3.0f);
     stage.applyPendingTarget();
     EXPECT_EQ (stage.smoothedDrive.getTargetValue(), 0.0f);
+}
+
+TEST (TurboStage, ANonFiniteDriveIsIgnored)
+{
+    TurboStage stage;
+    stage.prepare (48000.0);
+    stage.setDrive (5.5f);
+    runBlock (stage, 2400, true);
+
+    for (const float bad : { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                             -std::numeric_limits<float>::infinity() })
+    {
+        stage.setDrive (bad);
+        runBlock (stage, 1, true);
+        EXPECT_EQ (stage.smoothedDrive.getTargetValue(), 0.5f) << bad;
+        EXPECT_FALSE (stage.smoothedDrive.isSmoothing()) << bad;
+    }
+}
+
+TEST (TurboStage, SettlingEndsTheRampOnTheLatestTarget)
+{
+    TurboStage stage;
+    stage.prepare (48000.0);
+    stage.setDrive (11.0f);
+    runBlock (stage, 100, false);
+    ASSERT_TRUE (stage.smoothedDrive.isSmoothing());
+
+    stage.setDrive (5.5f); // not yet taken in by a block
+    stage.settle();
+    EXPECT_FALSE (stage.smoothedDrive.isSmoothing());
+    EXPECT_EQ (stage.drive, 0.5f);
+
+    // At rest, so the switch bypasses again from the next block on.
+    EXPECT_TRUE (allEqual (runBlock (stage, 64, true), 0.5f));
 }
 
 //==============================================================================
