@@ -31,17 +31,6 @@ juce::String rangeParameterId (int rangeIndex)
     }
 }
 
-bool isFiniteNumberText (const juce::String& text)
-{
-    const auto trimmed = text.trim();
-    if (trimmed.isEmpty())
-        return false;
-
-    auto p = trimmed.getCharPointer();
-    const double number = juce::CharacterFunctions::readDoubleValue (p);
-    return p.isEmpty() && std::isfinite (number);
-}
-
 juce::String rangeName (int rangeIndex)
 {
     switch (rangeIndex)

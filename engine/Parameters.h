@@ -20,10 +20,6 @@ int rangeOfBand (int bandIndex) noexcept;
 /** The parameter id of a range dial ("lows", "mids", "highs"), or an empty string. */
 juce::String rangeParameterId (int rangeIndex);
 
-/** True when the whole text (blanks around it aside) is one finite decimal number: what a saved
-    parameter value must be before a state is taken from untrusted text. */
-bool isFiniteNumberText (const juce::String& text);
-
 /** The name of a range as the user reads it ("Lows", "Mids", "Highs"), or an empty string. */
 juce::String rangeName (int rangeIndex);
 

@@ -15,10 +15,13 @@ Processor::Processor()
 {
     turboEnabledRaw.store (parameterState.getRawParameterValue ("turbo-enabled"));
     vizData = std::make_unique<VizData>();
+    juce::AudioProcessor::addListener (&hostNotifications);
 }
 
 Processor::~Processor()
 {
+    juce::AudioProcessor::removeListener (&hostNotifications);
+
     // The analysis timer stops before anything it might touch is torn down.
     vizData.reset();
 }
@@ -45,6 +48,22 @@ void Processor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerB
 }
 
 void Processor::releaseResources() {}
+
+void Processor::reset()
+{
+    equalizer.reset();
+    turboStage.settle();
+}
+
+void Processor::addListener (juce::AudioProcessorListener* listener)
+{
+    hostNotifications.add (listener);
+}
+
+void Processor::removeListener (juce::AudioProcessorListener* listener)
+{
+    hostNotifications.remove (listener);
+}
 
 void Processor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages)
 {

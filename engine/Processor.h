@@ -3,6 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "engine/Equalizer.h"
+#include "engine/HostNotifications.h"
 #include "engine/Parameters.h"
 #include "engine/TurboStage.h"
 #include "engine/VizData.h"
@@ -53,6 +54,14 @@ public:
     void setStateInformation (const void* data, int sizeInBytes) override;
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
+    /** Clears every filter's history and puts the turbo drive at rest on its target: nothing of the
+        audio before a host's reset rings on after it. Safe on the audio thread. */
+    void reset() override;
+
+    /** A format client's listeners hear the processor through hostNotifications. */
+    void addListener (juce::AudioProcessorListener* listener) override;
+    void removeListener (juce::AudioProcessorListener* listener) override;
+
     // Parameters and band gains
     juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
     void updateBandGain (int bandIndex);
@@ -62,6 +71,9 @@ public:
     juce::Value getSelectedDialValue();
 
     // Factory programs and state snapshots
+    /** A program the user picked in the editor. Unlike a program change the host asks for through
+        setCurrentProgram, the host hears each value it changes as an edit of the user's. */
+    void setCurrentProgramFromEditor (int index);
     void loadProgram (int index);
     juce::ValueTree getPresetTree (int index);
     juce::ValueTree copyState();
@@ -89,8 +101,16 @@ public:
         re-binds and onStateLoaded is called. Parameters the tree does not list keep their values. */
     void replaceWholeState (juce::ValueTree newState);
 
+    /** Restores what getStateInformation wrote, in any format: the parameters and the current
+        program (without loading that program's preset over the restored values). Anything but a
+        whole state of ours changes nothing and gives false. */
+    bool restoreHostState (const void* data, std::size_t sizeInBytes);
+
 private:
     void notifyStateReplaced();
+    void changeProgram (int index, bool reportValuesAsEdits);
+
+    HostNotifications hostNotifications;
 
     /** Carries the message-thread part of a state replacement made on another thread. Declared
         last, so it is gone (and any pending call with it) before the rest of the processor. */
@@ -101,21 +121,6 @@ private:
         Processor& owner;
     };
     StateReplacedNotifier stateReplacedNotifier { *this };
-
-    /** After a program change the host hears every parameter's value again, from the message
-        thread. A format client may ignore the changes made while it is itself delivering the
-        program change (the VST3 client does), which would leave the host showing stale values. */
-    struct ProgramValuesReporter : juce::AsyncUpdater
-    {
-        explicit ProgramValuesReporter (Processor& p) : owner (p) {}
-        void handleAsyncUpdate() override
-        {
-            for (auto* parameter : owner.getParameters())
-                parameter->sendValueChangedMessageToListeners (parameter->getValue());
-        }
-        Processor& owner;
-    };
-    ProgramValuesReporter programValuesReporter { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Processor)
 };

@@ -1,4 +1,5 @@
 #include "engine/Processor.h"
+#include "engine/StateDocument.h"
 #include "ui/Editor.h"
 
 #include "EdmPresets.h"
@@ -36,25 +37,6 @@ namespace
     }
 
     const juce::Identifier stateType { "Dravolin" };
-
-    /** Host state is untrusted: only a whole "Dravolin" document whose values are all numbers is
-        taken. The XML reader accepts a document cut off inside its root element, so the end is
-        checked here. */
-    bool isAcceptableState (const juce::String& text, const juce::XmlElement& xml)
-    {
-        if (! xml.hasTagName (stateType.toString()))
-            return false;
-
-        const auto trimmed = text.trimEnd();
-        if (! (trimmed.endsWith ("</" + stateType.toString() + ">") || (xml.getNumChildElements() == 0 && trimmed.endsWith ("/>"))))
-            return false;
-
-        for (auto* child : xml.getChildIterator())
-            if (child->hasAttribute ("value") && ! isFiniteNumberText (child->getStringAttribute ("value")))
-                return false;
-
-        return true;
-    }
 } // namespace
 
 const std::vector<int>& getPresetBankStarts()
@@ -69,14 +51,36 @@ int Processor::getCurrentProgram() { return juce::jlimit (0, numPrograms - 1, cu
 
 void Processor::setCurrentProgram (int index)
 {
+    changeProgram (index, false);
+}
+
+void Processor::setCurrentProgramFromEditor (int index)
+{
+    changeProgram (index, true);
+}
+
+void Processor::changeProgram (int index, bool reportValuesAsEdits)
+{
     const int program = juce::jlimit (0, numPrograms - 1, index);
 
     if (program == currentProgram)
         return;
 
     currentProgram = program;
-    loadProgram (program);
-    programValuesReporter.triggerAsyncUpdate();
+
+    if (reportValuesAsEdits)
+    {
+        loadProgram (program);
+        return;
+    }
+
+    {
+        // The host chose this program: it reads the new values back itself, once they are all in.
+        const HostNotifications::ScopedSilence silence (hostNotifications);
+        loadProgram (program);
+    }
+
+    hostNotifications.askHostsToRereadValues();
 }
 
 const juce::String Processor::getProgramName (int index) { return "Preset " + juce::String (index + 1); }
@@ -173,36 +177,28 @@ void Processor::notifyStateReplaced()
 
 void Processor::getStateInformation (juce::MemoryBlock& destData)
 {
-    auto state = copyState();
-
-    // A state loaded from a file with another root still saves as ours, so it can be restored.
-    if (! state.hasType (stateType))
-    {
-        juce::ValueTree renamed (stateType);
-        renamed.copyPropertiesAndChildrenFrom (state, nullptr);
-        state = renamed;
-    }
-
-    if (const auto xml = state.createXml())
-    {
-        destData.reset();
-        juce::MemoryOutputStream stream (destData, false);
-        xml->writeTo (stream);
-    }
+    writeHostState (copyState(), getCurrentProgram(), parameterState, destData);
 }
 
 void Processor::setStateInformation (const void* data, int sizeInBytes)
 {
-    if (data == nullptr || sizeInBytes <= 0)
-        return;
+    if (sizeInBytes > 0)
+        restoreHostState (data, static_cast<std::size_t> (sizeInBytes));
+}
 
-    const auto text = juce::String::fromUTF8 (static_cast<const char*> (data), sizeInBytes);
-    const auto xml = juce::XmlDocument::parse (text);
+bool Processor::restoreHostState (const void* data, std::size_t sizeInBytes)
+{
+    auto document = readStateDocument (data, sizeInBytes, StateSource::host, parameterState);
 
-    if (xml == nullptr || ! isAcceptableState (text, *xml))
-        return;
+    if (! document.has_value())
+        return false;
 
-    replaceWholeState (juce::ValueTree::fromXml (*xml));
+    // The program is only named again: its preset would overwrite the values being restored.
+    if (document->program.has_value())
+        currentProgram = juce::jlimit (0, numPrograms - 1, *document->program);
+
+    replaceWholeState (document->tree);
+    return true;
 }
 
 } // namespace dravolin

@@ -1,200 +1,17 @@
 #include "ui/Editor.h"
 
 #include "engine/Processor.h"
+#include "engine/StateDocument.h"
 #include "ui/AboutOverlay.h"
 #include "ui/Backside.h"
 #include "ui/DuduzidAredirorad.h"
 #include "ui/Frontside.h"
 #include "ui/PluginView.h"
 
-#include <cmath>
-#include <string>
 
 namespace dravolin
 {
 
-namespace
-{
-// Our files are a root with one level of children; anything nested deeper than this is not ours,
-// and the framework's reader recurses once per level.
-constexpr int maxElementDepth = 16;
-
-/** A cheap look at the raw text before the framework parses it. It refuses what the reader can't
-    take safely: declarations (a DOCTYPE can define entities that expand without end) and nesting
-    deep enough to exhaust the stack. */
-bool isSafeToParse (const std::string& text)
-{
-    int depth = 0;
-    size_t i = 0;
-    const size_t n = text.size();
-
-    const auto skipPast = [&text, &i] (size_t from, const char* terminator) -> bool
-    {
-        const auto end = text.find (terminator, from);
-        if (end == std::string::npos)
-            return false;
-
-        i = end + std::char_traits<char>::length (terminator);
-        return true;
-    };
-
-    while (i < n)
-    {
-        if (text[i] != '<')
-        {
-            ++i;
-            continue;
-        }
-
-        if (text.compare (i, 4, "<!--") == 0)
-        {
-            if (! skipPast (i + 4, "-->"))
-                return false;
-            continue;
-        }
-
-        if (text.compare (i, 9, "<![CDATA[") == 0)
-        {
-            if (! skipPast (i + 9, "]]>"))
-                return false;
-            continue;
-        }
-
-        if (text.compare (i, 2, "<?") == 0)
-        {
-            if (! skipPast (i + 2, "?>"))
-                return false;
-            continue;
-        }
-
-        if (text.compare (i, 2, "<!") == 0)
-            return false;
-
-        const bool closing = i + 1 < n && text[i + 1] == '/';
-        char quote = 0;
-        size_t j = i + 1;
-
-        for (; j < n; ++j)
-        {
-            const char c = text[j];
-
-            if (quote != 0)
-            {
-                if (c == quote)
-                    quote = 0;
-            }
-            else if (c == '"' || c == '\'')
-            {
-                quote = c;
-            }
-            else if (c == '>')
-            {
-                break;
-            }
-        }
-
-        if (j >= n)
-            return false;
-
-        if (closing)
-            --depth;
-        else if (text[j - 1] != '/' && ++depth > maxElementDepth)
-            return false;
-
-        i = j + 1;
-    }
-
-    return true;
-}
-
-/** A parameter's value has to be a finite number: anything else would reach the parameter as 0 or
-    as garbage, and a file is used whole or not at all. */
-bool isFiniteNumber (const juce::var& value)
-{
-    if (value.isInt() || value.isInt64() || value.isBool())
-        return true;
-
-    if (value.isDouble())
-        return std::isfinite (static_cast<double> (value));
-
-    return value.isString() && isFiniteNumberText (value.toString());
-}
-
-/** A value tree has nothing like XML text, and elements below the root's children are never read:
-    text is dropped before the conversion rather than left for it to trip over. */
-void removeTextElements (juce::XmlElement& element)
-{
-    element.deleteAllTextElements();
-
-    for (auto* child : element.getChildIterator())
-        removeTextElements (*child);
-}
-
-/** Reads a state file into a tree that can replace the parameter state as a whole, or gives an
-    invalid tree when the file can't be used. Nothing is changed here. */
-juce::ValueTree readStateFile (const juce::File& file, const juce::AudioProcessorValueTreeState& state)
-{
-    if (! file.existsAsFile() || file.getSize() > Editor::maxStateFileBytes)
-        return {};
-
-    juce::FileInputStream in (file);
-    if (! in.openedOk())
-        return {};
-
-    juce::MemoryBlock data;
-    in.readIntoMemoryBlock (data, static_cast<juce::pointer_sized_int> (Editor::maxStateFileBytes + 1));
-
-    if (data.getSize() == 0 || static_cast<juce::int64> (data.getSize()) > Editor::maxStateFileBytes)
-        return {};
-
-    const auto text = juce::String::createStringFromData (data.getData(), static_cast<int> (data.getSize()));
-
-    if (! isSafeToParse (text.toStdString()))
-        return {};
-
-    // Parsed from the text alone, so nothing in the file can make the reader open other files.
-    const auto xml = juce::XmlDocument::parse (text);
-    if (xml == nullptr)
-        return {};
-
-    removeTextElements (*xml);
-
-    auto tree = juce::ValueTree::fromXml (*xml);
-    if (! tree.isValid())
-        return {};
-
-    bool namesAParameter = false;
-
-    for (int i = 0; i < tree.getNumChildren(); ++i)
-    {
-        auto child = tree.getChild (i);
-
-        if (state.getParameter (child.getProperty ("id").toString()) == nullptr)
-            continue;
-
-        namesAParameter = true;
-
-        if (child.hasProperty ("value") && ! isFiniteNumber (child.getProperty ("value")))
-            return {};
-
-        // The element's name plays no part in what is loaded, but the parameter state only
-        // follows later edits on "PARAM" children: give every known parameter one.
-        if (! child.hasType ("PARAM"))
-        {
-            juce::ValueTree param ("PARAM");
-            param.copyPropertiesFrom (child, nullptr);
-            tree.removeChild (i, nullptr);
-            tree.addChild (param, i, nullptr);
-        }
-    }
-
-    // A document that names none of our parameters is not a settings file at all.
-    if (! namesAParameter)
-        return {};
-
-    return tree;
-}
-} // namespace
 
 //==============================================================================
 Editor::Editor (Processor& processorToEdit)
@@ -449,13 +266,24 @@ bool Editor::writeStateTo (const juce::File& file)
 
 bool Editor::loadStateFrom (const juce::File& file)
 {
+    if (! file.existsAsFile() || file.getSize() > static_cast<juce::int64> (maxStateBytes))
+        return false;
+
+    juce::FileInputStream in (file);
+    if (! in.openedOk())
+        return false;
+
+    // One byte more than a state may hold, so the reader can tell a file that is too large.
+    juce::MemoryBlock data;
+    in.readIntoMemoryBlock (data, static_cast<juce::pointer_sized_int> (maxStateBytes + 1));
+
     // Everything is read and checked before anything changes, so a file is used whole or not at all.
-    const auto tree = readStateFile (file, processorRef.parameterState);
-    if (! tree.isValid())
+    const auto document = readStateDocument (data.getData(), data.getSize(), StateSource::xmlFile, processorRef.parameterState);
+    if (! document.has_value())
         return false;
 
     // Parameters the file leaves out keep their values; the view re-binds and onStateLoaded runs.
-    processorRef.replaceWholeState (tree);
+    processorRef.replaceWholeState (document->tree);
 
     // Filters that ran with the old settings would ring on into the new ones.
     processorRef.equalizer.reset();

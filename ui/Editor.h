@@ -76,9 +76,6 @@ public:
     Style& getStyle() const noexcept { return style.get(); }
     TooltipWindowShared& getTooltipWindow() const noexcept { return tooltipWindow.get(); }
 
-    /** A state file larger than this is not a file of ours, and is not read. */
-    static constexpr juce::int64 maxStateFileBytes = 1 << 20;
-
     static constexpr int aboutFadeInMilliseconds = 300;
     static constexpr int aboutFadeOutMilliseconds = 250;
     static constexpr int aboutRemovalDelayMilliseconds = 300;

@@ -312,9 +312,9 @@ void Frontside::rebuildDial()
 void Frontside::loadRandomProgram (int firstProgram, int programCount)
 {
     // The program load re-binds this view and calls onStateLoaded, so the controls need nothing
-    // more from here.
-    processor.setCurrentProgram (pickProgram (static_cast<juce::int64> (juce::Time::getMillisecondCounter()),
-                                              firstProgram, programCount));
+    // more from here. It is the user's own pick, so the host hears its values as the user's edits.
+    processor.setCurrentProgramFromEditor (pickProgram (static_cast<juce::int64> (juce::Time::getMillisecondCounter()),
+                                                        firstProgram, programCount));
 }
 
 //==============================================================================

@@ -2,6 +2,9 @@
 
 #include "formats/clap/ClapLog.h"
 
+#include "engine/Processor.h"
+#include "engine/StateDocument.h"
+
 #include <juce_audio_plugin_client/utility/juce_CreatePluginFilter.h>
 
 #include <algorithm>
@@ -32,48 +35,7 @@ namespace
     std::atomic<int> liveInstances { 0 };
 
     constexpr double timerPeriodMs = 16.0;
-    constexpr int largestBlock = 8192;                      // longer host blocks are split
-    constexpr juce::int64 largestState = 64 * 1024 * 1024; // more than any state we write
-
-    /** True when the bytes are recognisably a state cut short. The processor can't tell us that
-        it rejected a state, so a cut state would be ignored silently while the host believes it
-        loaded. Two shapes are recognised, whichever the processor writes:
-         - JUCE's binary XML (AudioProcessor::copyXmlToBinary): its magic, then a length the bytes
-           don't reach;
-         - XML text: anything that starts as XML but doesn't parse, or doesn't end where its root
-           element ends (JUCE's parser forgives a cut closing tag). */
-    bool isTruncatedState (const juce::MemoryBlock& data)
-    {
-        const auto size = data.getSize();
-        const auto* bytes = static_cast<const juce::uint8*> (data.getData());
-        const juce::uint8 binaryXmlMagic[4] = { 0x56, 0x43, 0x32, 0x21 };
-
-        if (size == 0)
-            return false;
-
-        if (std::memcmp (bytes, binaryXmlMagic, std::min<size_t> (size, 4)) == 0)
-        {
-            if (size < 8)
-                return true;
-
-            const auto declaredLength = juce::ByteOrder::littleEndianInt (bytes + 4);
-            return static_cast<juce::uint64> (declaredLength) + 8 > static_cast<juce::uint64> (size);
-        }
-
-        const auto text = juce::String::fromUTF8 (static_cast<const char*> (data.getData()), static_cast<int> (size));
-
-        if (! text.trimStart().startsWithChar ('<'))
-            return false;
-
-        const auto root = juce::XmlDocument::parse (text);
-
-        if (root == nullptr)
-            return true;
-
-        const auto trimmed = text.trimEnd();
-        return ! (trimmed.endsWith ("</" + root->getTagName() + ">")
-                  || (root->getFirstChildElement() == nullptr && trimmed.endsWith ("/>")));
-    }
+    constexpr int largestBlock = 8192; // longer host blocks are split
 
     bool isSupportedGuiApi (const char* api, bool isFloating) noexcept
     {
@@ -829,25 +791,26 @@ bool Instance::loadState (const clap_istream_t* stream)
 
         data.append (chunk, static_cast<size_t> (result));
 
-        if (static_cast<juce::int64> (data.getSize()) > largestState)
+        // More than a state of ours can hold: no need to read the rest to refuse it.
+        if (data.getSize() > maxStateBytes)
             return false;
     }
 
-    if (isTruncatedState (data))
-    {
-        logLine ("refusing a state of %zu bytes: it is cut short", data.getSize());
-        return false;
-    }
-
-    static const char noBytes = 0;
-    const void* bytes = data.isEmpty() ? &noBytes : data.getData();
+    auto* ours = dynamic_cast<Processor*> (processor.get());
+    bool restored = false;
 
     withMessageManager ([&]
     {
         // The values the state brings are the host's to read (rescan below), not changes of ours.
         const juce::ScopedValueSetter<bool> fromHost (applyingHostChange, true);
-        processor->setStateInformation (bytes, static_cast<int> (data.getSize()));
+        restored = ours != nullptr && ours->restoreHostState (data.getData(), data.getSize());
     });
+
+    if (! restored)
+    {
+        logLine ("refusing a state of %zu bytes: it is not a whole state of ours", data.getSize());
+        return false;
+    }
 
     if (hostParams != nullptr && hostParams->rescan != nullptr)
         hostParams->rescan (host, CLAP_PARAM_RESCAN_VALUES);

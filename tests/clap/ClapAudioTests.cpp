@@ -183,6 +183,60 @@ TEST (ClapAudio, MatchesProcessBlockAt44100InPlace)             { compareWithPro
 TEST (ClapAudio, MatchesProcessBlockAt48000WithSeparateBuffers) { compareWithProcessBlock (48000.0, false); }
 TEST (ClapAudio, MatchesProcessBlockAt48000InPlace)             { compareWithProcessBlock (48000.0, true); }
 
+TEST (ClapAudio, AResetLeavesNothingRingingFromTheAudioBefore)
+{
+    PluginLibrary library (pluginPath());
+    TestHost host;
+    PluginInstance instance (library, host);
+    ASSERT_TRUE (instance.isValid());
+    const auto* plugin = instance.get();
+    constexpr std::uint32_t frames = 512;
+    ASSERT_TRUE (instance.activate (48000.0, 1, frames));
+
+    AudioThread audio;
+    audio.run ([&] { ASSERT_TRUE (plugin->start_processing (plugin)); });
+
+    // Every band at +16 dB and the turbo stage on: long ringing filters and a drive to settle.
+    InputEvents boost;
+    for (std::uint32_t band = 0; band < 24; ++band)
+        boost.addParamValue (idOf (band), nullptr, 1.0);
+    boost.addParamValue (idOf (indexOfTurboEnabled), nullptr, 1.0);
+    boost.addParamValue (idOf (indexOfTurboDrive), nullptr, 5.0 / 11.0);
+
+    const auto loud = makeNoise (frames, 3);
+    std::vector<float> impulse (frames, 0.0f);
+    impulse[0] = 0.5f;
+
+    const auto render = [&] (const std::vector<float>& input, const InputEvents& in)
+    {
+        StereoBlock block (frames, false);
+        block.setInput (input.data(), input.data());
+        OutputEvents out;
+        audio.run ([&] { EXPECT_EQ (plugin->process (plugin, &block.call (in, out)), CLAP_PROCESS_CONTINUE); });
+        return std::vector<float> (block.outputChannel (0), block.outputChannel (0) + frames);
+    };
+
+    const InputEvents none;
+    std::vector<std::vector<float>> afterReset;
+
+    for (const int loudBlocks : { 3, 7 })
+    {
+        render (loud, afterReset.empty() ? boost : none);
+        for (int i = 1; i < loudBlocks; ++i)
+            render (loud, none);
+
+        audio.run ([&] { plugin->reset (plugin); });
+        afterReset.push_back (render (impulse, none));
+    }
+
+    EXPECT_EQ (afterReset[0], afterReset[1]);
+    EXPECT_TRUE (allFinite (afterReset[0].data(), frames));
+
+    audio.run ([&] { plugin->stop_processing (plugin); });
+    instance.deactivate();
+    EXPECT_TRUE (host.getThreadViolations().empty());
+}
+
 TEST (ClapAudio, ActivationAndPortsAndLatency)
 {
     PluginLibrary library (pluginPath());

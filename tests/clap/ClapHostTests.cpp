@@ -2,6 +2,7 @@
 // interface with our test host.
 
 #include "ClapTestSupport.h"
+#include "common/HostileStates.h"
 #include "ProbeExtension.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -436,9 +437,9 @@ TEST (ClapState, EmptyTruncatedAndFailingStreams)
     const auto* state = instance.state();
     const auto* plugin = instance.get();
 
-    // Zero bytes is a valid state.
+    // Zero bytes is no state of ours: the host hears that nothing was restored.
     MemoryInput empty ({});
-    EXPECT_TRUE (state->load (plugin, &empty.stream));
+    EXPECT_FALSE (state->load (plugin, &empty.stream));
 
     // The host's stream fails.
     MemoryInput failing ({ 1, 2, 3, 4 });
@@ -517,6 +518,35 @@ TEST (ClapState, EmptyTruncatedAndFailingStreams)
     MemoryOutput stuck;
     stuck.chunk = 0; // accepts nothing, forever
     EXPECT_EQ (state->save (plugin, &stuck.stream), saved.empty());
+}
+
+TEST (ClapState, HostileStatesAreRefusedAndChangeNothing)
+{
+    PluginLibrary library (pluginPath());
+    TestHost host;
+    PluginInstance instance (library, host);
+    ASSERT_TRUE (instance.isValid());
+    const auto* state = instance.state();
+    const auto* plugin = instance.get();
+
+    InputEvents in;
+    in.addParamValue (idOf (indexOfLows), nullptr, 0.8);
+    in.addParamValue (idOf (4), nullptr, 0.3);
+    OutputEvents out;
+    instance.params()->flush (plugin, in.get(), out.get());
+    const auto before = allValues (instance);
+
+    for (const auto& hostile : dravolin::test::hostileStates())
+    {
+        MemoryInput bytes ({ hostile.bytes.begin(), hostile.bytes.end() });
+        EXPECT_FALSE (state->load (plugin, &bytes.stream)) << hostile.name;
+        EXPECT_EQ (allValues (instance), before) << hostile.name;
+    }
+
+    const auto good = dravolin::test::goodState();
+    MemoryInput goodBytes ({ good.begin(), good.end() });
+    EXPECT_TRUE (state->load (plugin, &goodBytes.stream));
+    EXPECT_NE (allValues (instance), before);
 }
 
 //==============================================================================

@@ -168,3 +168,44 @@ TEST (Processor, EveryEditorRefreshesThePointersAndGains)
         processor.editorBeingDeleted (editor.get());
     }
 }
+
+TEST (Processor, ResetLeavesNothingRingingAndTheDriveAtRest)
+{
+    Processor processor;
+    processor.prepareToPlay (48000.0, 256);
+    for (int band = 0; band < numBands; ++band)
+        test::setParameter (processor, makeBandParameterId (band), 16.0f);
+    test::setParameter (processor, "turbo-enabled", 1.0f);
+
+    juce::AudioBuffer<float> buffer (2, 256);
+    juce::MidiBuffer midi;
+    juce::Random random (9);
+
+    // The same impulse after each reset, whatever came before it: loud noise for a while, and a
+    // drive change still ramping.
+    std::vector<std::vector<float>> afterReset;
+    for (const int loudBlocks : { 2, 9 })
+    {
+        test::setParameter (processor, "turbo-drive", static_cast<float> (loudBlocks));
+        for (int block = 0; block < loudBlocks; ++block)
+        {
+            for (int channel = 0; channel < 2; ++channel)
+                for (int i = 0; i < buffer.getNumSamples(); ++i)
+                    buffer.setSample (channel, i, random.nextFloat() - 0.5f);
+            processor.processBlock (buffer, midi);
+        }
+
+        processor.reset();
+        EXPECT_FALSE (processor.turboStage.smoothedDrive.isSmoothing());
+
+        buffer.clear();
+        buffer.setSample (0, 0, 0.25f);
+        buffer.setSample (1, 0, 0.25f);
+        test::setParameter (processor, "turbo-drive", 3.0f);
+        processor.reset();
+        processor.processBlock (buffer, midi);
+        afterReset.emplace_back (buffer.getReadPointer (0), buffer.getReadPointer (0) + buffer.getNumSamples());
+    }
+
+    EXPECT_EQ (afterReset[0], afterReset[1]);
+}

@@ -9,8 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <mutex>
 #include <set>
 #include <thread>
+#include <utility>
 
 using namespace dravolin;
 
@@ -268,25 +271,97 @@ TEST (Programs, APendingNotificationDiesWithItsProcessor)
     EXPECT_FALSE (called);
 }
 
-TEST (Programs, TheHostHearsEveryValueAgainAfterAProgramChange)
+namespace
 {
-    struct Recorder : juce::AudioProcessorListener
+/** Stands in for a format client: what the processor tells the host about its parameters. */
+struct HostRecorder : juce::AudioProcessorListener
+{
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float newValue) override
     {
-        void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float) override
-        {
-            if (juce::MessageManager::existsAndIsCurrentThread())
-                indices.insert (index);
-        }
-        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
-        std::set<int> indices;
-    };
+        const std::lock_guard<std::mutex> lock (mutex);
+        changes.emplace_back (index, newValue);
+    }
+
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+
+    std::vector<std::pair<int, float>> taken()
+    {
+        const std::lock_guard<std::mutex> lock (mutex);
+        return std::exchange (changes, {});
+    }
+
+    std::mutex mutex;
+    std::vector<std::pair<int, float>> changes;
+};
+
+class ProgramHost : public ::testing::Test
+{
+protected:
+    void SetUp() override { processor.addListener (&host); }
+    void TearDown() override { processor.removeListener (&host); }
 
     Processor processor;
-    Recorder recorder;
-    processor.addListener (&recorder);
+    HostRecorder host;
+};
+} // namespace
 
-    std::thread host ([&] { processor.setCurrentProgram (42); });
-    host.join();
-    ASSERT_TRUE (dravolin::test::pumpUntil ([&] { return recorder.indices.size() == 30; }, 2000));
-    processor.removeListener (&recorder);
+TEST_F (ProgramHost, AProgramTheHostChoosesReachesItAsNoEditOnAnyThread)
+{
+    // Nothing the program load changes may come back to the host as an edit of the user's, now or
+    // later: the host reads the values itself, and a late edit would land over what it restores.
+    processor.setCurrentProgram (42);
+    std::thread hostThread ([&] { processor.setCurrentProgram (43); });
+    hostThread.join();
+    dravolin::test::pumpMessages (100);
+
+    EXPECT_EQ (processor.getCurrentProgram(), 43);
+    float moved = 0.0f;
+    for (int band = 0; band < 24; ++band)
+        moved += std::abs (value (processor, makeBandParameterId (band)));
+    EXPECT_GT (moved, 0.0f);
+    EXPECT_TRUE (host.taken().empty());
+
+    // Values the host or the user change afterwards still reach it.
+    set (processor, "band-level-02", 5.0f);
+    const auto after = host.taken();
+    ASSERT_EQ (after.size(), 1u);
+    EXPECT_EQ (after[0].first, 1);
+}
+
+TEST_F (ProgramHost, AProgramPickedInTheEditorReachesTheHostAsEdits)
+{
+    processor.setCurrentProgramFromEditor (5);
+    EXPECT_EQ (processor.getCurrentProgram(), 5);
+
+    std::set<int> changed;
+    for (const auto& [index, newValue] : host.taken())
+        changed.insert (index);
+
+    // Every band the preset moved away from its default, and no other parameter.
+    std::set<int> moved;
+    for (int band = 0; band < 24; ++band)
+        if (value (processor, makeBandParameterId (band)) != 0.0f)
+            moved.insert (band);
+
+    EXPECT_FALSE (moved.empty());
+    EXPECT_EQ (changed, moved);
+}
+
+TEST_F (ProgramHost, ListenersComeAndGoAndNeverHearANonFiniteValue)
+{
+    HostRecorder second;
+    processor.addListener (&second);
+    processor.addListener (&second); // once is enough
+
+    auto* drive = processor.parameterState.getParameter ("turbo-drive");
+    drive->setValueNotifyingHost (std::numeric_limits<float>::quiet_NaN());
+    drive->setValueNotifyingHost (0.5f);
+
+    EXPECT_EQ (host.taken().size(), 1u);
+    EXPECT_EQ (second.taken().size(), 1u);
+
+    processor.removeListener (&second);
+    drive->setValueNotifyingHost (0.25f);
+    EXPECT_EQ (host.taken().size(), 1u);
+    EXPECT_TRUE (second.taken().empty());
 }

@@ -1,7 +1,10 @@
 #include "engine/Processor.h"
+#include "common/HostileStates.h"
 #include "common/TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 using namespace dravolin;
 
@@ -165,4 +168,104 @@ TEST (HostState, FuzzedBytesNeverCrashAndNeverHalfApply)
             ASSERT_EQ (allValues (target), before) << "round " << round;
         }
     }
+}
+
+TEST (HostState, HostileStatesChangeNothingAndReportFailure)
+{
+    Processor target;
+    randomise (target, 17);
+    const auto before = allValues (target);
+    int notifications = 0;
+    target.onStateLoaded = [&notifications] { ++notifications; };
+
+    for (const auto& hostile : dravolin::test::hostileStates())
+    {
+        EXPECT_FALSE (target.restoreHostState (hostile.bytes.data(), hostile.bytes.size())) << hostile.name;
+        target.setStateInformation (hostile.bytes.data(), static_cast<int> (hostile.bytes.size()));
+        EXPECT_EQ (allValues (target), before) << hostile.name;
+    }
+
+    EXPECT_EQ (notifications, 0);
+
+    // The table's documents are refused for what they carry, not for being ours.
+    const auto good = dravolin::test::goodState();
+    EXPECT_TRUE (target.restoreHostState (good.data(), good.size()));
+    EXPECT_FLOAT_EQ (target.parameterState.getRawParameterValue ("lows")->load(), 3.0f);
+}
+
+TEST (HostState, RecordsTheCurrentProgramAndRestoresItWithoutItsPreset)
+{
+    Processor source;
+    source.setCurrentProgram (46);
+    source.parameterState.getParameter ("band-level-01")->setValueNotifyingHost (0.2f);
+    const auto saved = stateOf (source);
+
+    const auto xml = juce::XmlDocument::parse (saved.toString());
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getStringAttribute ("program"), "46");
+
+    Processor target;
+    target.setCurrentProgram (200);
+    restore (target, saved.getData(), saved.getSize());
+
+    EXPECT_EQ (target.getCurrentProgram(), 46);
+    EXPECT_EQ (allValues (target), allValues (source));
+    EXPECT_NEAR (target.parameterState.getParameter ("band-level-01")->getValue(), 0.2f, 1.0e-6f);
+
+    // The number is the host state's, not the parameter state's: it is not in the tree.
+    EXPECT_FALSE (target.copyState().hasProperty ("program"));
+    EXPECT_EQ (stateOf (target), saved);
+}
+
+TEST (HostState, AStateWithoutAProgramLeavesTheCurrentProgram)
+{
+    Processor source;
+    randomise (source, 18);
+    const auto xml = source.copyState().createXml(); // what "Save XML" writes
+    const auto text = xml->toString().toStdString();
+
+    Processor target;
+    target.setCurrentProgram (300);
+    EXPECT_TRUE (target.restoreHostState (text.data(), text.size()));
+    EXPECT_EQ (target.getCurrentProgram(), 300);
+    EXPECT_EQ (allValues (target), allValues (source));
+}
+
+TEST (HostState, ARecordedProgramThatIsNoNumberRefusesTheState)
+{
+    Processor target;
+    randomise (target, 19);
+    const auto before = allValues (target);
+
+    for (const char* program : { "abc", "-3", "1.5", "", "99999999999" })
+    {
+        const auto text = juce::String ("<Dravolin program=\"") + program + "\"><PARAM id=\"lows\" value=\"3\"/></Dravolin>";
+        const auto utf8 = text.toStdString();
+        EXPECT_FALSE (target.restoreHostState (utf8.data(), utf8.size())) << program;
+        EXPECT_EQ (allValues (target), before) << program;
+    }
+
+    // A number past the last program names the last one, as a host's program change would.
+    const std::string high = "<Dravolin program=\"5000\"><PARAM id=\"lows\" value=\"3\"/></Dravolin>";
+    EXPECT_TRUE (target.restoreHostState (high.data(), high.size()));
+    EXPECT_EQ (target.getCurrentProgram(), 628);
+}
+
+TEST (HostState, NoValueInTheStateIsEverANonFiniteNumber)
+{
+    Processor processor;
+    processor.parameterState.getParameter ("turbo-drive")->setValueNotifyingHost (6.0f / 11.0f);
+
+    // A parameter never takes NaN; a Value of the state tree written directly still could hold it.
+    processor.parameterState.getParameter ("lows")->setValueNotifyingHost (std::numeric_limits<float>::quiet_NaN());
+    processor.parameterState.getParameterAsValue ("turbo-drive") = std::numeric_limits<double>::quiet_NaN();
+
+    const auto saved = stateOf (processor).toString();
+    EXPECT_FALSE (saved.containsIgnoreCase ("nan")) << saved;
+    EXPECT_FALSE (saved.containsIgnoreCase ("inf")) << saved;
+
+    Processor target;
+    restore (target, saved.toRawUTF8(), saved.getNumBytesAsUTF8());
+    EXPECT_FLOAT_EQ (target.parameterState.getRawParameterValue ("turbo-drive")->load(), 6.0f);
+    EXPECT_FLOAT_EQ (target.parameterState.getRawParameterValue ("lows")->load(), 0.0f);
 }

@@ -1,5 +1,7 @@
 #include "UiTestSupport.h"
 
+#include "common/HostileStates.h"
+#include "engine/StateDocument.h"
 #include "ui/DuduzidAredirorad.h"
 #include "ui/PluginView.h"
 
@@ -195,7 +197,7 @@ TEST_F (XmlFileTest, HugeFilesAreNotRead)
     const juce::String filler ("<PARAM id=\"something-else\" value=\"1\"/>\r\n");
     juce::MemoryOutputStream out;
     out << text;
-    while (out.getDataSize() <= static_cast<size_t> (Editor::maxStateFileBytes))
+    while (out.getDataSize() <= maxStateBytes)
         out << filler;
     out << "</Dravolin>\r\n";
 
@@ -282,6 +284,43 @@ TEST_F (XmlFileTest, MissingValuesTakeTheDefaultAndUnlistedParametersKeepTheirs)
     EXPECT_EQ (value ("mids"), -1.25f);
     EXPECT_EQ (value ("highs"), 3.0f);
     EXPECT_FALSE (processor->undoManager.canUndo());
+}
+
+TEST_F (XmlFileTest, HostileFilesChangeNothing)
+{
+    for (const auto& hostile : test::hostileStates())
+    {
+        auto file = folder.getChildFile ("hostile.xml");
+        ASSERT_TRUE (file.replaceWithData (hostile.bytes.data(), hostile.bytes.size()));
+
+        if (hostile.takenAsXmlFile)
+            EXPECT_TRUE (editor().loadStateFrom (file)) << hostile.name;
+        else
+            expectRefused (file, hostile.name);
+    }
+}
+
+TEST_F (XmlFileTest, AHostStateLoadsAsAFileWithoutItsProgram)
+{
+    setDistinctState();
+    processor->setCurrentProgram (12);
+    setValue ("mids", 1.5);
+    juce::MemoryBlock hostState;
+    processor->getStateInformation (hostState);
+    const auto saved = snapshot();
+
+    processor->setCurrentProgram (30);
+    const auto file = folder.getChildFile ("host-state.xml");
+    ASSERT_TRUE (file.replaceWithData (hostState.getData(), hostState.getSize()));
+    ASSERT_TRUE (editor().loadStateFrom (file));
+
+    EXPECT_EQ (snapshot(), saved);
+    EXPECT_EQ (processor->getCurrentProgram(), 30);
+
+    // What "Save XML" writes afterwards is the parameter state alone.
+    const auto written = folder.getChildFile ("written.xml");
+    ASSERT_TRUE (editor().writeStateTo (written));
+    EXPECT_TRUE (written.loadFileAsString().contains ("\r\n<Dravolin>\r\n"));
 }
 
 TEST_F (XmlFileTest, AForeignRootWithKnownIdsApplies)

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <array>
+#include <atomic>
+#include <thread>
+
+namespace dravolin
+{
+
+/** Stands between the processor and the listeners a format client registers with it (the VST3 edit
+    controller, our CLAP client), passing every notification on, with two exceptions:
+     - value changes made on a thread inside a ScopedSilence: a program change the host asked for,
+       whose values the host reads back itself. Reported one by one they would reach the host as
+       edits of the user's, and land after whatever it restores next;
+     - values that are not finite numbers, which no parameter takes.
+    The listener list is read on any thread (parameter changes arrive on the audio thread too)
+    without a lock; only adding and removing take one. */
+class HostNotifications final : public juce::AudioProcessorListener
+{
+public:
+    void add (juce::AudioProcessorListener* listener);
+    void remove (juce::AudioProcessorListener* listener);
+
+    /** While it lives, value changes made on the thread that made it are not passed on. */
+    class ScopedSilence
+    {
+    public:
+        explicit ScopedSilence (HostNotifications& owner);
+        ~ScopedSilence();
+
+    private:
+        HostNotifications& notifications;
+        std::thread::id previous;
+
+        JUCE_DECLARE_NON_COPYABLE (ScopedSilence)
+    };
+
+    /** Has every host re-read all parameter values from the processor, without an edit: the VST3
+        controller refreshes its values from the processor and asks the host to read them again. */
+    void askHostsToRereadValues();
+
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int parameterIndex, float newValue) override;
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override;
+    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int parameterIndex) override;
+    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int parameterIndex) override;
+
+    /** More format clients than ever listen to one processor. */
+    static constexpr int capacity = 8;
+
+private:
+    template <typename Function>
+    void forEachListener (Function&& fn);
+
+    std::array<std::atomic<juce::AudioProcessorListener*>, capacity> listeners {};
+    juce::CriticalSection changeLock; // add and remove only, never on the audio thread
+    std::atomic<std::thread::id> silencedThread {};
+};
+
+} // namespace dravolin
