@@ -271,17 +271,17 @@ void Backside::rebindParameters()
     auto& state = processor.parameterState;
 
     for (int i = 0; i < faders.size(); ++i)
-        faders[i]->getValueObject().referTo (state.getParameterAsValue (makeBandParameterId (i)));
+        bindSlider (*faders[i], state.getParameterAsValue (makeBandParameterId (i)));
 
     for (int k = 0; k < juce::jmin (numRanges, rangeDials.size()); ++k)
         if (auto* dial = rangeDials[k])
-            dial->getValueObject().referTo (state.getParameterAsValue (rangeParameterId (k)));
+            bindSlider (*dial, state.getParameterAsValue (rangeParameterId (k)));
 
     if (turboButton != nullptr)
         turboButton->bindTurboEnabled (state);
 
     if (turboDial != nullptr)
-        turboDial->getValueObject().referTo (state.getParameterAsValue ("turbo-drive"));
+        bindSlider (*turboDial, state.getParameterAsValue ("turbo-drive"));
 
     updateVisualiserTurbo();
 }

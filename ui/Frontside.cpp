@@ -244,10 +244,10 @@ void Frontside::rebindParameters()
     // Each re-pointing below calls valueChanged at once: the first rebuilds the main dial on the
     // new tree, the turbo ones refresh the visualiser.
     dialSelectorValue.referTo (state.getParameterAsValue ("the-dial-selector"));
-    dial->getValueObject().referTo (state.getParameterAsValue (rangeParameterId (selectedRange())));
+    bindSlider (*dial, state.getParameterAsValue (rangeParameterId (selectedRange())));
 
     turboButton->bindTurboEnabled (state);
-    turboDial->getValueObject().referTo (state.getParameterAsValue ("turbo-drive"));
+    bindSlider (*turboDial, state.getParameterAsValue ("turbo-drive"));
 
     turboEnabledValue.referTo (state.getParameterAsValue ("turbo-enabled"));
     turboDriveValue.referTo (state.getParameterAsValue ("turbo-drive"));
@@ -300,7 +300,7 @@ void Frontside::rebuildDial()
     dial->setRange (-6.0, 6.0, 0.01);
 
     // A selector outside 0-2 gives an empty Value: the dial then turns without editing anything.
-    dial->getValueObject().referTo (processor.parameterState.getParameterAsValue (rangeParameterId (selectedRange())));
+    bindSlider (*dial, processor.parameterState.getParameterAsValue (rangeParameterId (selectedRange())));
     dial->setTooltip ("Main EQ control: Adjust the gain for the " + rangeWord (selectedRange())
                       + " frequency range. Double-click to reset to default value. Shift+click to enable MIDI learn. "
                         "Arrow keys: up/down to adjust value.");

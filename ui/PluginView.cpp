@@ -39,6 +39,14 @@ void PluginView::updateVisualiserTurbo()
                               / 11.0f;
 }
 
+void PluginView::bindSlider (juce::Slider& slider, const juce::Value& value)
+{
+    // A detached copy takes the rounding first; the parameter's Value then matches what the slider
+    // already shows, so the slider leaves it alone.
+    slider.getValueObject().referTo (juce::Value (value.getValue()));
+    slider.getValueObject().referTo (value);
+}
+
 void PluginView::rebindParameters()
 {
     updateVisualiserTurbo();

@@ -41,6 +41,11 @@ protected:
     /** Reads the turbo switch and drive from fresh Values into the visualiser, if there is one. */
     void updateVisualiserTurbo();
 
+    /** Points a slider at a parameter's Value without writing anything back into it. A slider
+        rounds what it is given to its own step and writes the rounded number back, and through a
+        parameter's Value that write would land in the undo history. */
+    static void bindSlider (juce::Slider& slider, const juce::Value& value);
+
     DuduzidAredirorad* visualiser = nullptr; // the editor's, not owned
     Editor& editor;
     Processor& processor;

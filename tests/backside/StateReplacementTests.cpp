@@ -149,6 +149,29 @@ TEST_F (BacksideStateReplacement, AProgramLoad)
     expectControlsShowAndEditTheState ("a program load");
 }
 
+TEST_F (BacksideStateReplacement, AProgramLoadLeavesNothingToUndo)
+{
+    auto& view = back();
+
+    // Values between the controls' steps once stored as floats, as presets and a host leave them.
+    setAsHost ("lows", 2.37f);
+    setAsHost ("turbo-drive", 4.0f);
+    for (int i = 0; i < Backside::numBands; ++i)
+        view.faders[i]->setValue (3.3, juce::sendNotificationSync);
+
+    for (const int program : { 4, 268, 500 })
+    {
+        processor->setCurrentProgram (program);
+        EXPECT_FALSE (processor->undoManager.canUndo()) << "program " << program;
+        pumpMessages (50);
+        EXPECT_FALSE (processor->undoManager.canUndo()) << "program " << program;
+    }
+
+    // The controls still edit through the undo manager.
+    view.faders[3]->setValue (-2.0, juce::sendNotificationSync);
+    EXPECT_TRUE (processor->undoManager.canUndo());
+}
+
 TEST_F (BacksideStateReplacement, AnXmlLoad)
 {
     auto& view = back();

@@ -197,6 +197,25 @@ TEST_F (FrontsideTest, AfterAStyleClickTheControlsShowAndEditTheNewState)
     }
 }
 
+TEST_F (FrontsideTest, AProgramLoadLeavesNothingToUndo)
+{
+    // The main dial is rebuilt on the new tree, and a range value between its steps would be
+    // rounded and written back.
+    selectRange (0);
+    setAsHost ("lows", 2.37f);
+
+    for (const int program : { 4, 268, 500 })
+    {
+        processor->setCurrentProgram (program);
+        EXPECT_FALSE (processor->undoManager.canUndo()) << "program " << program;
+        pumpMessages (50);
+        EXPECT_FALSE (processor->undoManager.canUndo()) << "program " << program;
+    }
+
+    dial().setValue (-1.0);
+    EXPECT_TRUE (processor->undoManager.canUndo());
+}
+
 TEST_F (FrontsideTest, AnUndoRightAfterAProgramLoadChangesNoParameter)
 {
     // A program whose drive lies between the turbo dial's whole steps: re-binding a dial that would
