@@ -7,7 +7,7 @@ DRAVOLIN_PACKAGES=(
     juce-modules-source dpf-source
     libasound2-dev libfreetype-dev libfontconfig1-dev libx11-dev libxrandr-dev libxinerama-dev
     libxcursor-dev libxext-dev libxcomposite-dev libpng-dev libjpeg-dev zlib1g-dev
-    libgtest-dev libgmock-dev libbenchmark-dev
+    libgtest-dev libgmock-dev libbenchmark-dev libxtst-dev
     xvfb xauth x11-utils fonts-dejavu-core python3
 )
 
