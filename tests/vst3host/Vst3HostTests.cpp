@@ -232,6 +232,43 @@ TEST (Vst3Host, SavedStateRestoresEveryParameterInAnotherInstance)
             << first->getParameters()[i]->getName (100);
 }
 
+TEST (Vst3Host, AStateRestoredAfterEveryParameterWasRandomisedBringsEveryOneBack)
+{
+    // What a validator does: note every value, move every parameter (the program included), restore
+    // the state saved before, and expect every value back, in whatever order things land.
+    auto instance = load();
+    ASSERT_NE (instance, nullptr);
+    instance->setCurrentProgram (46);
+    parameterNamed (*instance, "Band Level 01")->setValueNotifyingHost (0.2f);
+    dravolin::test::pumpMessages (100);
+
+    juce::MemoryBlock saved;
+    instance->getStateInformation (saved);
+    std::vector<juce::String> before;
+    for (auto* parameter : instance->getParameters())
+        before.push_back (parameter->getCurrentValueAsText());
+
+    juce::Random random (31);
+    for (int round = 0; round < 5; ++round)
+    {
+        for (auto* parameter : instance->getParameters())
+            if (parameter->getName (100) != "Bypass")
+                parameter->setValueNotifyingHost (random.nextFloat());
+
+        instance->setStateInformation (saved.getData(), static_cast<int> (saved.getSize()));
+        dravolin::test::pumpMessages (200);
+
+        for (int i = 0; i < instance->getParameters().size(); ++i)
+        {
+            auto* parameter = instance->getParameters()[i];
+            EXPECT_EQ (parameter->getCurrentValueAsText(), before[static_cast<size_t> (i)])
+                << parameter->getName (100) << " in round " << round;
+        }
+
+        EXPECT_EQ (instance->getCurrentProgram(), 46) << "round " << round;
+    }
+}
+
 TEST (Vst3Host, LoadsAndUnloadsRepeatedly)
 {
     for (int round = 0; round < 3; ++round)
