@@ -56,8 +56,8 @@ void configure (dravolin::Processor& processor, Setting setting, int blockSize)
 
     for (int i = 0; i < dravolin::numBands; ++i)
         set (dravolin::makeBandParameterId (i), setting == Setting::activeTurbo ? static_cast<float> ((i % 9) - 4) + 0.5f : 0.0f);
-    set ("turbo-enabled", setting == Setting::activeTurbo ? 1.0f : 0.0f);
-    set ("turbo-drive", setting == Setting::activeTurbo ? 5.0f : 0.0f);
+    set (dravolin::turboEnabledId, setting == Setting::activeTurbo ? 1.0f : 0.0f);
+    set (dravolin::turboDriveId, setting == Setting::activeTurbo ? 5.0f : 0.0f);
 
     // Let the drive ramp finish and the coefficients be made before timing.
     juce::AudioBuffer<float> warmUp (2, blockSize);

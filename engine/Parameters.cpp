@@ -64,12 +64,12 @@ juce::NormalisableRange<float> rangeKeepingPlaceOnNaN (const juce::NormalisableR
 BandLevelParameter::BandLevelParameter (Processor& ownerProcessor, int bandIndexToUse)
     : NanSafeParameter<juce::AudioParameterFloat> (juce::ParameterID { makeBandParameterId (bandIndexToUse), 1 },
                                  "Band Level " + juce::String (bandIndexToUse + 1).paddedLeft ('0', 2),
-                                 -16.0f, 16.0f, 0.0f),
+                                 static_cast<float> (bandLevelSpan.minimum), static_cast<float> (bandLevelSpan.maximum), 0.0f),
       owner (ownerProcessor),
       bandIndex (bandIndexToUse)
 {
     // The text keeps the two decimals of the base's default step; values snap to tenths.
-    range.interval = 0.1f;
+    range.interval = static_cast<float> (bandLevelSpan.step);
     keepPlaceOnNaN();
 }
 
@@ -82,11 +82,11 @@ void BandLevelParameter::valueChanged (float)
 TheDialParameter::TheDialParameter (Processor& ownerProcessor, int rangeIndexToUse)
     : NanSafeParameter<juce::AudioParameterFloat> (juce::ParameterID { rangeParameterId (rangeIndexToUse), 1 },
                                  rangeName (rangeIndexToUse),
-                                 -6.0f, 6.0f, 0.0f),
+                                 static_cast<float> (rangeDialSpan.minimum), static_cast<float> (rangeDialSpan.maximum), 0.0f),
       owner (ownerProcessor),
       rangeIndex (rangeIndexToUse)
 {
-    range.interval = 0.01f;
+    range.interval = static_cast<float> (rangeDialSpan.step);
     keepPlaceOnNaN();
 }
 
@@ -97,10 +97,12 @@ void TheDialParameter::valueChanged (float)
 
 //==============================================================================
 TurboDriveParameter::TurboDriveParameter (TurboStage& stage)
-    : NanSafeParameter<juce::AudioParameterFloat> (juce::ParameterID { "turbo-drive", 1 }, "Turbo Drive", 0.0f, 11.0f, 0.0f),
+    : NanSafeParameter<juce::AudioParameterFloat> (juce::ParameterID { turboDriveId, 1 }, "Turbo Drive",
+                                                   static_cast<float> (turboDriveSpan.minimum),
+                                                   static_cast<float> (turboDriveSpan.maximum), 0.0f),
       turboStage (stage)
 {
-    range.interval = 1.0f;
+    range.interval = static_cast<float> (turboDriveSpan.step);
     keepPlaceOnNaN();
 }
 
@@ -111,7 +113,7 @@ void TurboDriveParameter::valueChanged (float newValue)
 
 //==============================================================================
 TurboEnabledParameter::TurboEnabledParameter()
-    : juce::AudioParameterBool (juce::ParameterID { "turbo-enabled", 1 }, "Turbo Enabled", false)
+    : juce::AudioParameterBool (juce::ParameterID { turboEnabledId, 1 }, "Turbo Enabled", false)
 {
 }
 
@@ -127,7 +129,7 @@ void TurboEnabledParameter::valueChanged (bool)
 }
 
 TheDialSelectorParameter::TheDialSelectorParameter()
-    : NanSafeParameter<juce::AudioParameterInt> (juce::ParameterID { "the-dial-selector", 1 }, "Dial Selector", 0, 2, 1)
+    : NanSafeParameter<juce::AudioParameterInt> (juce::ParameterID { dialSelectorId, 1 }, "Dial Selector", 0, numRanges - 1, 1)
 {
     keepPlaceOnNaN();
 }

@@ -11,6 +11,28 @@ namespace dravolin
 class Processor;
 class TurboStage;
 
+//==============================================================================
+// The parameter vocabulary: every other part of the program names parameters through these.
+
+/** The ids of the parameters that are neither band levels nor range dials. */
+inline constexpr const char* turboEnabledId = "turbo-enabled";
+inline constexpr const char* turboDriveId = "turbo-drive";
+inline constexpr const char* dialSelectorId = "the-dial-selector";
+
+/** The three ranges (0 lows, 1 mids, 2 highs) that the dials and the selector choose between. */
+inline constexpr int numRanges = 3;
+
+/** A float parameter's values in its own unit: the parameter is built from these, and every
+    control that shows it takes the same numbers. */
+struct ParameterSpan
+{
+    double minimum, maximum, step;
+};
+
+inline constexpr ParameterSpan bandLevelSpan { -16.0, 16.0, 0.1 };    // dB
+inline constexpr ParameterSpan rangeDialSpan { -6.0, 6.0, 0.01 };     // dB
+inline constexpr ParameterSpan turboDriveSpan { 0.0, 11.0, 1.0 };     // no drive to full drive
+
 /** "band-level-01" ... "band-level-24" for band indices 0 ... 23. */
 juce::String makeBandParameterId (int bandIndex);
 
@@ -56,7 +78,7 @@ private:
     bool guarded = false;
 };
 
-/** A band's level in dB (-16 to +16, steps of 0.1). Recomputes its band's gain on every change. */
+/** A band's level in dB (bandLevelSpan). Recomputes its band's gain on every change. */
 class BandLevelParameter : public NanSafeParameter<juce::AudioParameterFloat>
 {
 public:
@@ -68,7 +90,7 @@ public:
     const int bandIndex;
 };
 
-/** A range dial in dB (-6 to +6, steps of 0.01). Recomputes the gains of the bands of its range. */
+/** A range dial in dB (rangeDialSpan). Recomputes the gains of the bands of its range. */
 class TheDialParameter : public NanSafeParameter<juce::AudioParameterFloat>
 {
 public:
@@ -80,7 +102,7 @@ public:
     const int rangeIndex;
 };
 
-/** The turbo drive (0 to 11, whole steps). Hands every new value to the turbo stage. */
+/** The turbo drive (turboDriveSpan). Hands every new value to the turbo stage. */
 class TurboDriveParameter : public NanSafeParameter<juce::AudioParameterFloat>
 {
 public:

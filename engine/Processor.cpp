@@ -10,10 +10,10 @@ Processor::Processor()
                                 .withInput ("Main", juce::AudioChannelSet::stereo(), true)
                                 .withOutput ("Main", juce::AudioChannelSet::stereo(), true)),
       bandParameters (static_cast<size_t> (numBands)),
-      dialParameters (3),
+      dialParameters (static_cast<size_t> (numRanges)),
       parameterState (*this, &undoManager, "Dravolin", createParameterLayout())
 {
-    turboEnabledRaw.store (parameterState.getRawParameterValue ("turbo-enabled"));
+    turboEnabledRaw.store (parameterState.getRawParameterValue (turboEnabledId));
     vizData = std::make_unique<VizData>();
     juce::AudioProcessor::addListener (&hostNotifications);
 }
@@ -41,7 +41,7 @@ void Processor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerB
     // The stage comes out of prepare heading for no drive; a host re-preparing (a new sample
     // rate, a restart of playback, a restored project) must not silently drop the drive the
     // user set, so it resumes the parameter's value at once.
-    if (auto* drive = parameterState.getRawParameterValue ("turbo-drive"))
+    if (auto* drive = parameterState.getRawParameterValue (turboDriveId))
         turboStage.setDrive (drive->load());
 
     updateAllBandGains();
@@ -125,7 +125,7 @@ juce::AudioProcessorValueTreeState::ParameterLayout Processor::createParameterLa
         layout.add (std::move (parameter));
     }
 
-    for (int r = 0; r < 3; ++r)
+    for (int r = 0; r < numRanges; ++r)
     {
         auto parameter = std::make_unique<TheDialParameter> (*this, r);
         dialParameters[static_cast<size_t> (r)].store (parameter.get());
@@ -174,13 +174,13 @@ void Processor::updateAllBandGains()
 
 void Processor::refreshParameterPointers()
 {
-    turboEnabledRaw.store (parameterState.getRawParameterValue ("turbo-enabled"));
+    turboEnabledRaw.store (parameterState.getRawParameterValue (turboEnabledId));
 
     for (int i = 0; i < numBands; ++i)
         bandParameters[static_cast<size_t> (i)].store (
             dynamic_cast<BandLevelParameter*> (parameterState.getParameter (makeBandParameterId (i))));
 
-    for (int r = 0; r < 3; ++r)
+    for (int r = 0; r < numRanges; ++r)
         dialParameters[static_cast<size_t> (r)].store (
             dynamic_cast<TheDialParameter*> (parameterState.getParameter (rangeParameterId (r))));
 
@@ -189,7 +189,7 @@ void Processor::refreshParameterPointers()
 
 juce::Value Processor::getSelectedDialValue()
 {
-    const int selector = static_cast<int> (parameterState.getParameterAsValue ("the-dial-selector").getValue());
+    const int selector = static_cast<int> (parameterState.getParameterAsValue (dialSelectorId).getValue());
     const auto id = rangeParameterId (selector);
 
     if (id.isEmpty())

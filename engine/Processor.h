@@ -24,8 +24,11 @@ struct MidiLearn
     std::atomic<int> learning { 0 };
 };
 
-/** The start of each style group among the 629 factory programs: EDM, Hip-hop, General, Pop, Rock. */
+/** The start of each style group among the factory programs: EDM, Hip-hop, General, Pop, Rock. */
 const std::vector<int>& getPresetBankStarts();
+
+/** How many factory programs each style group holds, in the same order. */
+const std::vector<int>& getPresetGroupSizes();
 
 /** The one audio processor of every deliverable: 24 bands, then the turbo stage, then the
     analysis tap, with 30 parameters and the factory programs. */

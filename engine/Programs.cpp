@@ -13,7 +13,21 @@ namespace dravolin
 
 namespace
 {
-    constexpr int numPrograms = 629;
+    // The style groups in program order: EDM, Hip-hop, General, Pop, Rock. Each holds the presets of
+    // its resource unit, so the units' sizes are the groups' sizes.
+    constexpr int groupSizes[] = { EdmPresets::namedResourceListSize, HipHopPresets::namedResourceListSize,
+                                   GeneralPresets::namedResourceListSize, PopPresets::namedResourceListSize,
+                                   RockPresets::namedResourceListSize };
+
+    constexpr int countPrograms()
+    {
+        int count = 0;
+        for (const int size : groupSizes)
+            count += size;
+        return count;
+    }
+
+    constexpr int numPrograms = countPrograms();
 
     using PresetLookup = std::function<const char* (const char*, int&)>;
 
@@ -41,8 +55,21 @@ namespace
 
 const std::vector<int>& getPresetBankStarts()
 {
-    static const std::vector<int> starts { 0, 130, 261, 379, 498 };
+    static const std::vector<int> starts = []
+    {
+        std::vector<int> runningSums { 0 };
+        for (size_t g = 0; g + 1 < std::size (groupSizes); ++g)
+            runningSums.push_back (runningSums.back() + groupSizes[g]);
+        return runningSums;
+    }();
+
     return starts;
+}
+
+const std::vector<int>& getPresetGroupSizes()
+{
+    static const std::vector<int> sizes (std::begin (groupSizes), std::end (groupSizes));
+    return sizes;
 }
 
 int Processor::getNumPrograms() { return numPrograms; }

@@ -98,43 +98,27 @@ Backside::Backside (Editor& owner)
         addAndMakeVisible (dial);
     }
 
-    turboButton = std::make_unique<TurboButton> (state);
-    turboButton->setTooltip ("Enable/disable turbo mode for enhanced EQ processing (Keyboard: T)");
-    addAndMakeVisible (turboButton.get());
-
-    turboDial = std::make_unique<TurboDial> (state);
-    turboDial->setTooltip ("Turbo drive control: Adjusts the intensity of turbo processing (0-11)");
-    addAndMakeVisible (turboDial.get());
+    addTurboControls (turboButton, turboDial);
 
     // The visualiser follows these two controls only when the user works them here: a turbo
     // change made elsewhere moves the controls through their bindings but reaches the visualiser
     // only at the next turn or click, re-binding or view.
-    turboDial->onValueChange = [this]
-    {
-        if (visualiser != nullptr)
-            visualiser->turboAmount = static_cast<float> (turboDial->getValue()) / 11.0f;
-    };
+    turboDial->onValueChange = [this] { updateVisualiserTurboDrive (turboDial->getValue()); };
 
     updateVisualiserTurbo();
 
-    turboButton->onClick = [this]
+    // The click has flipped the toggle state by now.
+    turboButton->onClick = [this] { updateVisualiserTurboEnabled (turboButton->getToggleState()); };
+
+    std::unique_ptr<DialLabel> Backside::* const rangeLabels[numRanges] = { &Backside::lowsLabel, &Backside::midsLabel,
+                                                                           &Backside::highsLabel };
+    for (int k = 0; k < numRanges; ++k)
     {
-        // The click has flipped the toggle state by now.
-        if (visualiser != nullptr)
-            visualiser->turboEnabled = turboButton->getToggleState();
-    };
-
-    lowsLabel = std::make_unique<DialLabel> ("Lows", [this] { resetRangeDial (0); });
-    addAndMakeVisible (lowsLabel.get());
-    lowsLabel->setTooltip ("Lows frequency range label - Double-click to reset dial to default value");
-
-    midsLabel = std::make_unique<DialLabel> ("Mids", [this] { resetRangeDial (1); });
-    addAndMakeVisible (midsLabel.get());
-    midsLabel->setTooltip ("Mids frequency range label - Double-click to reset dial to default value");
-
-    highsLabel = std::make_unique<DialLabel> ("Highs", [this] { resetRangeDial (2); });
-    addAndMakeVisible (highsLabel.get());
-    highsLabel->setTooltip ("Highs frequency range label - Double-click to reset dial to default value");
+        auto& label = this->*rangeLabels[k];
+        label = std::make_unique<DialLabel> (rangeName (k), [this, k] { resetRangeDial (k); });
+        addAndMakeVisible (label.get());
+        label->setTooltip (rangeName (k) + " frequency range label - Double-click to reset dial to default value");
+    }
 
     for (int n = 1; n <= numBands; ++n)
     {
@@ -169,16 +153,6 @@ void Backside::resetRangeDial (int rangeIndex)
 }
 
 //==============================================================================
-void Backside::mouseDown (const juce::MouseEvent& e)
-{
-    PluginView::mouseDown (e);
-}
-
-void Backside::paint (juce::Graphics& g)
-{
-    PluginView::paint (g);
-}
-
 void Backside::resized()
 {
     // The jar of the back picture sits here whatever the view's size; the visualiser reaches
@@ -281,7 +255,7 @@ void Backside::rebindParameters()
         turboButton->bindTurboEnabled (state);
 
     if (turboDial != nullptr)
-        bindSlider (*turboDial, state.getParameterAsValue ("turbo-drive"));
+        bindSlider (*turboDial, state.getParameterAsValue (turboDriveId));
 
     updateVisualiserTurbo();
 }

@@ -5,6 +5,9 @@
 #include "ui/Dials.h"
 #include "ui/PluginView.h"
 
+#include "engine/Equalizer.h"
+#include "engine/Parameters.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
@@ -33,24 +36,17 @@ public:
     explicit Backside (Editor& owner);
     ~Backside() override;
 
-    void mouseDown (const juce::MouseEvent& e) override;
-    void paint (juce::Graphics& g) override;
     void resized() override;
 
     juce::Image getBackgroundImage() override;
     void rebindParameters() override;
 
-    static constexpr int numBands = 24;
-    static constexpr int numRanges = 3;
+    static constexpr int numBands = dravolin::numBands;
+    static constexpr int numRanges = dravolin::numRanges;
 
-    /** The centre of each band in Hz (index 0 is band 1): 20 * 1000^(k/23), as the equaliser holds
-        them. Only the labels and tooltips use them, so the view keeps its own copy. */
-    static constexpr std::array<float, numBands> bandCenterFrequencies {
-        20.0f,      27.00628f,  36.46696f,  49.241848f, 66.49196f,  89.78503f,
-        121.23798f, 163.70935f, 221.05902f, 298.4991f,  403.06754f, 544.26776f,
-        734.9324f,  992.3895f,  1340.0375f, 1809.4714f, 2443.3547f, 3299.2961f,
-        4455.086f,  6015.765f,  8123.172f,  10968.833f, 14811.369f, 20000.0f
-    };
+    /** The centre of each band in Hz (index 0 is band 1), for the labels and tooltips: the
+        equaliser's own table. */
+    static constexpr const std::array<float, numBands>& bandCenterFrequencies = bandFrequencies;
 
     /** Index i belongs to band i + 1. */
     juce::OwnedArray<BandFader> faders;

@@ -1,6 +1,7 @@
 #include "ui/BandFader.h"
 
 #include "Pictures.h"
+#include "engine/Parameters.h"
 
 namespace dravolin
 {
@@ -64,7 +65,7 @@ BandFader::BandFader()
                                                                   Pictures::eq_dark_pngSize);
     setLookAndFeel (&faderLookAndFeel);
     setSliderStyle (juce::Slider::LinearBarVertical);
-    setRange (-16.0, 16.0, 0.1);
+    setRange (bandLevelSpan.minimum, bandLevelSpan.maximum, bandLevelSpan.step);
     setTextBoxStyle (juce::Slider::NoTextBox, true, 10, 10);
 }
 

@@ -1,6 +1,7 @@
 #include "ui/Buttons.h"
 
 #include "Pictures.h"
+#include "engine/Parameters.h"
 
 #include <optional>
 
@@ -34,17 +35,6 @@ void setButtonPictures (juce::ImageButton& button, const juce::Image& normal,
                       0.0f);
 }
 
-juce::String rangeButtonText (int rangeIndex)
-{
-    switch (rangeIndex)
-    {
-        case 0: return "Lows";
-        case 1: return "Mids";
-        case 2: return "Highs";
-        default: return {};
-    }
-}
-
 /** The button text, upper-cased and bold, on one line centred over the whole button; with a
     height the font takes it, otherwise the context's current height stays. */
 void drawButtonText (juce::Graphics& g, const juce::Button& button, juce::Colour colour,
@@ -67,7 +57,7 @@ void drawButtonText (juce::Graphics& g, const juce::Button& button, juce::Colour
 
 //==============================================================================
 FreqRangeButton::FreqRangeButton (int rangeIndexToUse, juce::AudioParameterInt& selector)
-    : juce::ImageButton (rangeButtonText (rangeIndexToUse)),
+    : juce::ImageButton (rangeName (rangeIndexToUse)),
       rangeIndex (rangeIndexToUse),
       selectorParameter (selector)
 {
@@ -143,8 +133,8 @@ void FreqRangeButton::updateSiblingToggles()
     if (parent == nullptr)
         return;
 
-    // Each button updates all range buttons of its parent, so the group is right even while
-    // only some of them have received the change yet.
+    // Each button updates all range buttons of its parent, so the group shows one selection even
+    // before the others have received the change.
     for (auto* child : parent->getChildren())
         if (auto* rangeButton = dynamic_cast<FreqRangeButton*> (child))
             rangeButton->setToggleState (rangeButton->isSelectedRange(), juce::dontSendNotification);
@@ -201,7 +191,7 @@ TurboButton::~TurboButton() = default;
 
 void TurboButton::bindTurboEnabled (juce::AudioProcessorValueTreeState& parameterState)
 {
-    getToggleStateValue().referTo (parameterState.getParameterAsValue ("turbo-enabled"));
+    getToggleStateValue().referTo (parameterState.getParameterAsValue (turboEnabledId));
 }
 
 } // namespace dravolin

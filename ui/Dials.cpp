@@ -102,8 +102,8 @@ TurboDial::TurboDial (juce::AudioProcessorValueTreeState& parameterState)
 {
     setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
     setTextBoxStyle (juce::Slider::NoTextBox, true, 100, 24);
-    setRange (0.0, 11.0, 1.0);
-    getValueObject().referTo (parameterState.getParameterAsValue ("turbo-drive"));
+    setRange (turboDriveSpan.minimum, turboDriveSpan.maximum, turboDriveSpan.step);
+    getValueObject().referTo (parameterState.getParameterAsValue (turboDriveId));
     setLookAndFeel (&knobLookAndFeel);
     baseImage = picture (Pictures::small_knob_base_02_png, Pictures::small_knob_base_02_pngSize)
                     .rescaled (turboDialSize, turboDialSize);
@@ -128,7 +128,7 @@ FreqRangeDial::FreqRangeDial (int rangeIndex, juce::AudioProcessorValueTreeState
     : knobLookAndFeel (smallKnob (Pictures::small_knob_01_png, Pictures::small_knob_01_pngSize))
 {
     setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
-    setRange (-6.0, 6.0, 0.01);
+    setRange (rangeDialSpan.minimum, rangeDialSpan.maximum, rangeDialSpan.step);
     setTextBoxStyle (juce::Slider::NoTextBox, true, 10, 10);
     // An unknown index asks for the empty id and gets a value that reaches no parameter.
     getValueObject().referTo (parameterState.getParameterAsValue (rangeParameterId (rangeIndex)));

@@ -11,8 +11,8 @@ namespace
 constexpr int blockSize = VizData::blockSize;
 constexpr float signalThreshold = 1.0e-4f;
 constexpr float hueStep = 0.001f;
-// At full drive the hue moves about five times as fast; the product is computed in float, as the
-// drift has always been, so the sequence of colours stays the same.
+// At full drive the hue moves about five times as fast. The step is computed in float, which fixes
+// the exact sequence of colours.
 constexpr float turboHueStep = 0.005f - 0.001f;
 constexpr float spectrogramOpacity = 0.8f;
 } // namespace
@@ -22,7 +22,7 @@ DuduzidAredirorad::DuduzidAredirorad (VizData& feed)
       waveformBuffer (1, blockSize),
       source (feed)
 {
-    // Nothing has been played yet: the waveform starts flat rather than with whatever the memory held.
+    // Before any audio arrives the waveform is flat, not whatever the memory held.
     waveformBuffer.clear();
     random.setSeedRandomly();
     source.addListener (this);

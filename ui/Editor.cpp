@@ -97,7 +97,7 @@ bool Editor::keyPressed (const juce::KeyPress& key)
 
     const auto selectRange = [&state] (int range)
     {
-        auto selector = state.getParameterAsValue ("the-dial-selector");
+        auto selector = state.getParameterAsValue (dialSelectorId);
         selector = range;
     };
 
@@ -123,7 +123,7 @@ bool Editor::keyPressed (const juce::KeyPress& key)
         viewToggleButton.triggerClick();
     else if (isLetter ('T'))
     {
-        auto turbo = state.getParameterAsValue ("turbo-enabled");
+        auto turbo = state.getParameterAsValue (turboEnabledId);
         turbo = ! static_cast<bool> (turbo.getValue());
     }
     else if (isLetter ('Z'))
@@ -167,7 +167,7 @@ juce::PopupMenu Editor::createContextMenu()
     menu.addItem (aboutItemId, "About Dravolin");
     menu.addSeparator();
 
-    // Save and load are complete but not offered to the user yet.
+    // Save and load are complete, but their items are disabled: the user reaches neither.
     juce::PopupMenu presets;
     presets.setLookAndFeel (menuLook);
     presets.addItem (saveXmlItemId, "Save XML", false);

@@ -16,33 +16,27 @@ juce::AudioParameterInt& selectorParameterOf (Processor& processor)
 {
     // The selector is always part of the layout; only its tree is ever replaced, never the
     // parameter object.
-    auto* selector = dynamic_cast<juce::AudioParameterInt*> (processor.parameterState.getParameter ("the-dial-selector"));
+    auto* selector = dynamic_cast<juce::AudioParameterInt*> (processor.parameterState.getParameter (dialSelectorId));
     jassert (selector != nullptr);
     return *selector;
 }
 
-float turboAmountFrom (const juce::var& drive)
-{
-    return static_cast<float> (static_cast<double> (drive)) / 11.0f;
-}
-
-/** What each style button chooses from. The counts are the sizes of the style groups among the
-    629 factory programs; a button without a bank element chooses from all of them. */
+/** What each style button chooses from: one style group of the factory programs, or all of them
+    for a button without a group. */
 struct StyleAction
 {
     PulseButton Frontside::*button;
     const char* tooltip;
-    int bankElement; // index into getPresetBankStarts(), or -1 for "from program 0"
-    int programCount;
+    int group; // index into getPresetBankStarts() and getPresetGroupSizes(), or -1 for all programs
 };
 
 const StyleAction styleActions[] = {
-    { &Frontside::pulseButton, "Randomize all presets from all styles", -1, 629 },
-    { &Frontside::shredButton, "Rock & Similar styles", 4, 131 },
-    { &Frontside::chopButton, "Hip-hop & Similar styles", 1, 131 },
-    { &Frontside::blendButton, "Pop & Similar styles", 3, 119 },
-    { &Frontside::beatButton, "EDM & Similar styles", 0, 130 },
-    { &Frontside::mixButton, "General EQ/Mixing", 2, 118 },
+    { &Frontside::pulseButton, "Randomize all presets from all styles", -1 },
+    { &Frontside::shredButton, "Rock & Similar styles", 4 },
+    { &Frontside::chopButton, "Hip-hop & Similar styles", 1 },
+    { &Frontside::blendButton, "Pop & Similar styles", 3 },
+    { &Frontside::beatButton, "EDM & Similar styles", 0 },
+    { &Frontside::mixButton, "General EQ/Mixing", 2 },
 };
 
 // The letters are the editor's keys: S selects lows, D mids and F highs.
@@ -89,36 +83,29 @@ Frontside::Frontside (Editor& owner)
         addAndMakeVisible (button);
     }
 
-    dialSelectorValue.referTo (state.getParameterAsValue ("the-dial-selector"));
+    dialSelectorValue.referTo (state.getParameterAsValue (dialSelectorId));
     dialSelectorValue.addListener (this);
-
-    const auto& bankStarts = getPresetBankStarts();
 
     for (const auto& action : styleActions)
     {
         auto& button = this->*(action.button);
-        const int firstProgram = action.bankElement < 0 ? 0 : bankStarts[static_cast<size_t> (action.bankElement)];
-        const int count = action.programCount;
+        const auto group = static_cast<size_t> (action.group);
+        const int firstProgram = action.group < 0 ? 0 : getPresetBankStarts()[group];
+        const int count = action.group < 0 ? processor.getNumPrograms() : getPresetGroupSizes()[group];
 
         addAndMakeVisible (button);
         button.setTooltip (action.tooltip);
         button.onClick = [this, firstProgram, count] { loadRandomProgram (firstProgram, count); };
     }
 
-    turboButton = std::make_unique<TurboButton> (state);
-    turboButton->setTooltip ("Enable/disable turbo mode for enhanced EQ processing (Keyboard: T)");
-    addAndMakeVisible (turboButton.get());
-
-    turboDial = std::make_unique<TurboDial> (state);
-    turboDial->setTooltip ("Turbo drive control: Adjusts the intensity of turbo processing (0-11)");
-    addAndMakeVisible (turboDial.get());
+    addTurboControls (turboButton, turboDial);
 
     addAndMakeVisible (turboLabel);
     turboLabel.setJustificationType (juce::Justification::centred);
     turboLabel.setTooltip ("Turbo mode status indicator");
 
-    turboEnabledValue.referTo (state.getParameterAsValue ("turbo-enabled"));
-    turboDriveValue.referTo (state.getParameterAsValue ("turbo-drive"));
+    turboEnabledValue.referTo (state.getParameterAsValue (turboEnabledId));
+    turboDriveValue.referTo (state.getParameterAsValue (turboDriveId));
     turboEnabledValue.addListener (this);
     turboDriveValue.addListener (this);
 
@@ -159,12 +146,6 @@ Frontside::~Frontside()
 }
 
 //==============================================================================
-void Frontside::mouseDown (const juce::MouseEvent& e)
-{
-    // Only the context menu: a popup click on the view's own area opens it, other clicks do nothing.
-    PluginView::mouseDown (e);
-}
-
 void Frontside::paint (juce::Graphics& g)
 {
     PluginView::paint (g);
@@ -243,14 +224,14 @@ void Frontside::rebindParameters()
 
     // Each re-pointing below calls valueChanged at once: the first rebuilds the main dial on the
     // new tree, the turbo ones refresh the visualiser.
-    dialSelectorValue.referTo (state.getParameterAsValue ("the-dial-selector"));
+    dialSelectorValue.referTo (state.getParameterAsValue (dialSelectorId));
     bindSlider (*dial, state.getParameterAsValue (rangeParameterId (selectedRange())));
 
     turboButton->bindTurboEnabled (state);
-    bindSlider (*turboDial, state.getParameterAsValue ("turbo-drive"));
+    bindSlider (*turboDial, state.getParameterAsValue (turboDriveId));
 
-    turboEnabledValue.referTo (state.getParameterAsValue ("turbo-enabled"));
-    turboDriveValue.referTo (state.getParameterAsValue ("turbo-drive"));
+    turboEnabledValue.referTo (state.getParameterAsValue (turboEnabledId));
+    turboDriveValue.referTo (state.getParameterAsValue (turboDriveId));
 }
 
 void Frontside::valueChanged (juce::Value& value)
@@ -261,16 +242,11 @@ void Frontside::valueChanged (juce::Value& value)
     }
     else if (value.refersToSameSourceAs (turboEnabledValue))
     {
-        if (visualiser != nullptr)
-        {
-            visualiser->turboEnabled = static_cast<bool> (value.getValue());
-            visualiser->turboAmount = turboAmountFrom (processor.parameterState.getParameterAsValue ("turbo-drive").getValue());
-        }
+        updateVisualiserTurbo();
     }
     else if (value.refersToSameSourceAs (turboDriveValue))
     {
-        if (visualiser != nullptr)
-            visualiser->turboAmount = turboAmountFrom (value.getValue());
+        updateVisualiserTurboDrive (value.getValue());
     }
 }
 
@@ -279,11 +255,6 @@ int Frontside::pickProgram (juce::int64 seed, int firstProgram, int programCount
 {
     juce::Random random (seed);
     return firstProgram + random.nextInt (programCount);
-}
-
-juce::String Frontside::rangeWord (int selector)
-{
-    return rangeName (selector);
 }
 
 int Frontside::selectedRange() const
@@ -297,11 +268,11 @@ void Frontside::rebuildDial()
     // The old dial goes here. This runs from a Value notification or a re-binding, never from the
     // dial's own mouse handling, so no dial is destroyed while it handles an event.
     dial = std::make_unique<Dial> (*this);
-    dial->setRange (-6.0, 6.0, 0.01);
+    dial->setRange (rangeDialSpan.minimum, rangeDialSpan.maximum, rangeDialSpan.step);
 
     // A selector outside 0-2 gives an empty Value: the dial then turns without editing anything.
     bindSlider (*dial, processor.parameterState.getParameterAsValue (rangeParameterId (selectedRange())));
-    dial->setTooltip ("Main EQ control: Adjust the gain for the " + rangeWord (selectedRange())
+    dial->setTooltip ("Main EQ control: Adjust the gain for the " + rangeName (selectedRange())
                       + " frequency range. Double-click to reset to default value. Shift+click to enable MIDI learn. "
                         "Arrow keys: up/down to adjust value.");
 
@@ -337,12 +308,13 @@ Frontside::Dial::~Dial()
 void Frontside::Dial::mouseDown (const juce::MouseEvent& e)
 {
     // Shift wins over everything, double clicks included: it only flips the learn record, and the
-    // target is the drive whichever range the dial edits. Nothing reads the record yet.
+    // target is the drive whichever range the dial edits. Nothing reads the record: the processor
+    // takes no MIDI.
     if (e.mods.isShiftDown())
     {
         auto& learn = owner.processor.midiLearn;
         learn.learning.store (learn.learning.load() == 0 ? 1 : 0);
-        learn.learnParameterId = "turbo-drive";
+        learn.learnParameterId = turboDriveId;
         return;
     }
 

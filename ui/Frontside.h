@@ -41,7 +41,6 @@ public:
     explicit Frontside (Editor& owner);
     ~Frontside() override;
 
-    void mouseDown (const juce::MouseEvent& e) override;
     void paint (juce::Graphics& g) override;
     void resized() override;
     juce::Image getBackgroundImage() override;
@@ -53,9 +52,6 @@ public:
         the first number of a generator seeded with it, scaled to the group. Clicks within the
         same millisecond therefore load the same program. */
     static int pickProgram (juce::int64 seed, int firstProgram, int programCount);
-
-    /** Tells the main dial's tooltip which range it edits; empty for a selector outside 0-2. */
-    static juce::String rangeWord (int selector);
 
     //==============================================================================
     // The controls, in the order in which they are declared; public, like the editor's own parts,

@@ -1,6 +1,8 @@
 #include "ui/PluginView.h"
 
 #include "engine/Processor.h"
+#include "ui/Buttons.h"
+#include "ui/Dials.h"
 #include "ui/DuduzidAredirorad.h"
 #include "ui/Editor.h"
 
@@ -30,13 +32,33 @@ PluginView::~PluginView() = default;
 
 void PluginView::updateVisualiserTurbo()
 {
-    if (visualiser == nullptr)
-        return;
-
     auto& state = processor.parameterState;
-    visualiser->turboEnabled = static_cast<bool> (state.getParameterAsValue ("turbo-enabled").getValue());
-    visualiser->turboAmount = static_cast<float> (static_cast<double> (state.getParameterAsValue ("turbo-drive").getValue()))
-                              / 11.0f;
+    updateVisualiserTurboEnabled (static_cast<bool> (state.getParameterAsValue (turboEnabledId).getValue()));
+    updateVisualiserTurboDrive (state.getParameterAsValue (turboDriveId).getValue());
+}
+
+void PluginView::updateVisualiserTurboEnabled (bool enabled)
+{
+    if (visualiser != nullptr)
+        visualiser->turboEnabled = enabled;
+}
+
+void PluginView::updateVisualiserTurboDrive (double drive)
+{
+    // The visualiser takes the drive as a share of its maximum.
+    if (visualiser != nullptr)
+        visualiser->turboAmount = static_cast<float> (drive) / static_cast<float> (turboDriveSpan.maximum);
+}
+
+void PluginView::addTurboControls (std::unique_ptr<TurboButton>& button, std::unique_ptr<TurboDial>& dial)
+{
+    button = std::make_unique<TurboButton> (processor.parameterState);
+    button->setTooltip ("Enable/disable turbo mode for enhanced EQ processing (Keyboard: T)");
+    addAndMakeVisible (button.get());
+
+    dial = std::make_unique<TurboDial> (processor.parameterState);
+    dial->setTooltip ("Turbo drive control: Adjusts the intensity of turbo processing (0-11)");
+    addAndMakeVisible (dial.get());
 }
 
 void PluginView::bindSlider (juce::Slider& slider, const juce::Value& value)

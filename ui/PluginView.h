@@ -2,12 +2,16 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <memory>
+
 namespace dravolin
 {
 
 class DuduzidAredirorad;
 class Editor;
 class Processor;
+class TurboButton;
+class TurboDial;
 
 /** What the front and back views share: the adopted visualiser, the background picture painted in
     two halves around the children, the context menu on a popup click, and the re-binding step that
@@ -38,8 +42,14 @@ protected:
     /** Draws the upper or the lower half of the background picture over that half of the view. */
     void drawPictureHalf (juce::Graphics& g, bool upperHalf);
 
-    /** Reads the turbo switch and drive from fresh Values into the visualiser, if there is one. */
+    /** The one way turbo settings reach the visualiser, if there is one: both from fresh Values,
+        or one of them as a control of the view has just set it. */
     void updateVisualiserTurbo();
+    void updateVisualiserTurboEnabled (bool enabled);
+    void updateVisualiserTurboDrive (double drive);
+
+    /** Makes the turbo switch and dial that both views show, with their tips, and adds them. */
+    void addTurboControls (std::unique_ptr<TurboButton>& button, std::unique_ptr<TurboDial>& dial);
 
     /** Points a slider at a parameter's Value without writing anything back into it. A slider
         rounds what it is given to its own step and writes the rounded number back, and through a

@@ -187,7 +187,7 @@ TEST (TurboStage, SettlingEndsTheRampOnTheLatestTarget)
     runBlock (stage, 100, false);
     ASSERT_TRUE (stage.smoothedDrive.isSmoothing());
 
-    stage.setDrive (5.5f); // not yet taken in by a block
+    stage.setDrive (5.5f); // no block has taken it in
     stage.settle();
     EXPECT_FALSE (stage.smoothedDrive.isSmoothing());
     EXPECT_EQ (stage.drive, 0.5f);

@@ -84,7 +84,7 @@ TEST (FrontsideRace, TheFrontViewEndsUpShowingTheSelector)
                                 return front->lowsButton->getToggleState() == (expected == 0)
                                        && front->midsButton->getToggleState() == (expected == 1)
                                        && front->highsButton->getToggleState() == (expected == 2)
-                                       && front->dial->getTooltip().contains (" " + Frontside::rangeWord (expected) + " ");
+                                       && front->dial->getTooltip().contains (" " + rangeName (expected) + " ");
                             },
                             3000))
         << "selector " << expected;

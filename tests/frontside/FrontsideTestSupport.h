@@ -41,7 +41,7 @@ protected:
     void selectRange (int range)
     {
         setValue ("the-dial-selector", range);
-        ASSERT_TRUE (pumpUntil ([this, range] { return dialWord() == Frontside::rangeWord (range); }, 3000))
+        ASSERT_TRUE (pumpUntil ([this, range] { return dialWord() == rangeName (range); }, 3000))
             << "range " << range;
     }
 

@@ -96,7 +96,7 @@ TEST_F (FrontsideTest, TheDialFollowsEverySelectorChangeFromTheMessageLoop)
         setAsHost ("the-dial-selector", static_cast<float> (range));
         EXPECT_NE (previous.getComponent(), nullptr) << "nothing is rebuilt inside the change itself";
 
-        ASSERT_TRUE (pumpUntil ([&] { return dialWord() == Frontside::rangeWord (range); }, 3000)) << range;
+        ASSERT_TRUE (pumpUntil ([&] { return dialWord() == rangeName (range); }, 3000)) << range;
         EXPECT_EQ (previous.getComponent(), nullptr);
 
         dial().setValue (1.5 + range);

@@ -59,7 +59,7 @@ TEST_P (FrontRangeClick, SetsTheSelectorTurnsOnOneButtonAndRebindsTheDial)
     EXPECT_EQ (hostNotifications.count(), before == clicked ? 0 : 1);
 
     // The main dial follows from the message loop, bound to the clicked range.
-    ASSERT_TRUE (pumpUntil ([&] { return dialWord() == Frontside::rangeWord (clicked); }, 3000));
+    ASSERT_TRUE (pumpUntil ([&] { return dialWord() == rangeName (clicked); }, 3000));
     EXPECT_EQ (toggles(), only (clicked));
 
     dial().setValue (-4.25);

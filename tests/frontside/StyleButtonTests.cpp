@@ -33,8 +33,8 @@ const StyleGroup styleGroups[] = {
     { "Mix", &Frontside::mixButton, 261, 118 },
 };
 
-/** Millisecond counter values: the first minutes of a session, and the hours before the counter
-    wraps round. */
+/** Millisecond counter values: small ones, as just after start-up, and large ones, up to where the
+    counter wraps round. */
 std::vector<juce::int64> manySeeds()
 {
     std::vector<juce::int64> seeds;
