@@ -7,19 +7,14 @@ dravolin_install_deps
 
 BUILD_DIR=${BUILD_DIR:-build}
 cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release
-targets=(Dravolin_Standalone Dravolin_VST3)
-available=$(cmake --build "$BUILD_DIR" --target help)
-if grep -qx "\.\.\. Dravolin_CLAP" <<< "$available"; then
-    targets+=(Dravolin_CLAP)
-fi
-cmake --build "$BUILD_DIR" --parallel "$(nproc)" --target "${targets[@]}"
+cmake --build "$BUILD_DIR" --parallel "$(nproc)" --target Dravolin_Standalone Dravolin_VST3 Dravolin_CLAP
 
 artefacts="$BUILD_DIR/Dravolin_artefacts/Release"
 echo
 echo "Built:"
 echo "  standalone  $artefacts/Standalone/Tz-Dravolin"
 echo "  VST3        $artefacts/VST3/Tz-Dravolin.vst3"
-[ -e "$artefacts/CLAP/Tz-Dravolin.clap" ] && echo "  CLAP        $artefacts/CLAP/Tz-Dravolin.clap"
+echo "  CLAP        $artefacts/CLAP/Tz-Dravolin.clap"
 
 if [ -z "${DISPLAY:-}" ]; then
     echo

@@ -19,19 +19,13 @@ unset DISPLAY
 xvfb-run -a -s "-screen 0 1600x1200x24" \
     ctest --test-dir build --output-on-failure --parallel "$jobs" --timeout 600
 
-if [ -x scripts/tsan.sh ]; then
-    echo "== ThreadSanitizer"
-    scripts/tsan.sh
-fi
+echo "== ThreadSanitizer"
+scripts/tsan.sh
 
-if [ -x scripts/asan.sh ]; then
-    echo "== AddressSanitizer (CLAP plug-in)"
-    scripts/asan.sh
-fi
+echo "== AddressSanitizer (CLAP plug-in)"
+scripts/asan.sh
 
-if [ -x bench/run_bench.sh ]; then
-    echo "== Benchmarks"
-    bench/run_bench.sh build
-fi
+echo "== Benchmarks"
+bench/run_bench.sh build
 
 echo "All tests passed."

@@ -5,9 +5,7 @@ set -euo pipefail
 build=${1:-build}
 shift || true
 exe="$build/bench/processor_bench"
-if [ ! -x "$exe" ]; then
-    cmake --build "$build" --target processor_bench
-fi
+cmake --build "$build" --target processor_bench
 "$exe" --benchmark_repetitions=${BENCH_REPETITIONS:-7} \
        --benchmark_enable_random_interleaving=true \
        --benchmark_min_time=${BENCH_MIN_TIME:-0.05} \

@@ -1,7 +1,5 @@
 #include "engine/Processor.h"
 
-#include "ui/Editor.h"
-
 namespace dravolin
 {
 
@@ -93,13 +91,6 @@ double Processor::getTailLengthSeconds() const { return 0.0; }
 bool Processor::acceptsMidi() const { return false; }
 bool Processor::producesMidi() const { return false; }
 bool Processor::hasEditor() const { return true; }
-
-juce::AudioProcessorEditor* Processor::createEditor()
-{
-    auto* editor = new Editor (*this);
-    refreshParameterPointers();
-    return editor;
-}
 
 bool Processor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {

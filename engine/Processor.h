@@ -30,6 +30,16 @@ const std::vector<int>& getPresetBankStarts();
 /** How many factory programs each style group holds, in the same order. */
 const std::vector<int>& getPresetGroupSizes();
 
+/** What the processor asks of its open editor once the parameter state has been replaced as a
+    whole: to show and edit the new state. The editor implements it, so the engine needs nothing of
+    the user interface. */
+class StateReplacementListener
+{
+public:
+    virtual ~StateReplacementListener() = default;
+    virtual void parameterStateReplaced() = 0;
+};
+
 /** The one audio processor of every deliverable: 24 bands, then the turbo stage, then the
     analysis tap, with 30 parameters and the factory programs. */
 class Processor : public juce::AudioProcessor
@@ -109,8 +119,11 @@ public:
         whole state of ours changes nothing and gives false. */
     bool restoreHostState (const void* data, std::size_t sizeInBytes);
 
-private:
+    /** The message-thread part of every whole-state replacement: the open editor re-binds its
+        view (StateReplacementListener), then onStateLoaded runs if it is set. */
     void notifyStateReplaced();
+
+private:
     void changeProgram (int index, bool reportValuesAsEdits);
 
     HostNotifications hostNotifications;

@@ -1,6 +1,5 @@
 #include "engine/Processor.h"
 #include "engine/StateDocument.h"
-#include "ui/Editor.h"
 
 #include "EdmPresets.h"
 #include "GeneralPresets.h"
@@ -199,7 +198,11 @@ void Processor::replaceWholeState (juce::ValueTree newState)
 
 void Processor::notifyStateReplaced()
 {
-    Editor::rebindAfterStateReplaced (*this);
+    if (auto* editor = dynamic_cast<StateReplacementListener*> (getActiveEditor()))
+        editor->parameterStateReplaced();
+
+    if (auto callback = onStateLoaded)
+        callback();
 }
 
 void Processor::getStateInformation (juce::MemoryBlock& destData)

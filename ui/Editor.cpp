@@ -290,14 +290,10 @@ bool Editor::loadStateFrom (const juce::File& file)
     return true;
 }
 
-void Editor::rebindAfterStateReplaced (Processor& owner)
+void Editor::parameterStateReplaced()
 {
-    if (auto* editor = dynamic_cast<Editor*> (owner.getActiveEditor()))
-        if (auto* current = editor->getView())
-            current->rebindParameters();
-
-    if (auto callback = owner.onStateLoaded)
-        callback();
+    if (view != nullptr)
+        view->rebindParameters();
 }
 
 //==============================================================================
@@ -348,6 +344,15 @@ void Editor::showAboutOverlay (bool shouldShow)
         editor->removeChildComponent (overlay.getComponent());
         editor->aboutOverlay.reset();
     });
+}
+
+//==============================================================================
+// The processor's editor is made here, beside it, so the engine needs nothing of the editor.
+juce::AudioProcessorEditor* Processor::createEditor()
+{
+    auto* editor = new Editor (*this);
+    refreshParameterPointers();
+    return editor;
 }
 
 } // namespace dravolin

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Processor.h"
 #include "ui/Style.h"
 #include "ui/TooltipWindowShared.h"
 
@@ -13,12 +14,12 @@ namespace dravolin
 class AboutOverlay;
 class DuduzidAredirorad;
 class PluginView;
-class Processor;
 
 /** The processor's editor: one of two views (front or back) over a dark gradient, the visualiser
     that the shown view adopts, a small view-toggle button, the keyboard shortcuts, the context
     menu with its XML save and load, and the about overlay. Message thread only. */
-class Editor : public juce::AudioProcessorEditor
+class Editor : public juce::AudioProcessorEditor,
+               public StateReplacementListener
 {
 public:
     explicit Editor (Processor& processorToEdit);
@@ -41,7 +42,6 @@ public:
     /** Opens the system's open dialog; the chosen XML file replaces the parameter state. */
     void loadXmlState();
 
-    //==============================================================================
     /** The context menu, built afresh for each showing. */
     juce::PopupMenu createContextMenu();
 
@@ -56,10 +56,8 @@ public:
         chosen. A file that can't be used changes nothing and gives false. */
     bool loadStateFrom (const juce::File& file);
 
-    /** The part of every replacement of the parameter state that touches the editor: the active
-        editor's current view re-binds its controls, then the processor's onStateLoaded runs if set.
-        Call it on the message thread, after replaceState and refreshParameterPointers. */
-    static void rebindAfterStateReplaced (Processor& owner);
+    /** The shown view re-binds its controls to the replaced parameter state. */
+    void parameterStateReplaced() override;
 
     /** The view shown now; never null. */
     PluginView* getView() const noexcept { return view.get(); }
@@ -90,27 +88,21 @@ public:
         undoItemId = 400
     };
 
-private:
-    juce::SharedResourcePointer<Style> style;
-    juce::SharedResourcePointer<TooltipWindowShared> tooltipWindow;
-
-public:
+    // The views reach these two directly.
     Processor& processorRef;
-
-private:
-    std::unique_ptr<PluginView> view;
-    juce::TextButton viewToggleButton { "F" };
-    std::unique_ptr<juce::FileChooser> fileChooser;
-
-public:
     std::unique_ptr<DuduzidAredirorad> visualiser;
 
 private:
-    std::unique_ptr<AboutOverlay> aboutOverlay;
-    juce::Image backgroundImage;
-
     void showAboutOverlay (bool shouldShow);
     void resetToDefaults();
+
+    juce::SharedResourcePointer<Style> style;
+    juce::SharedResourcePointer<TooltipWindowShared> tooltipWindow;
+    std::unique_ptr<PluginView> view;
+    juce::TextButton viewToggleButton { "F" };
+    std::unique_ptr<juce::FileChooser> fileChooser;
+    std::unique_ptr<AboutOverlay> aboutOverlay;
+    juce::Image backgroundImage;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Editor)
 };

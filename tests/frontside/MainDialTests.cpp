@@ -50,7 +50,7 @@ TEST_P (MainDialSelector, BindsTheDialAndNamesTheRangeInItsTooltip)
     // 0-2) never takes, and the re-binding reads the tree.
     juce::Component::SafePointer<Frontside::Dial> previous (front().dial.get());
     setValue ("the-dial-selector", c.selector);
-    Editor::rebindAfterStateReplaced (*processor);
+    processor->notifyStateReplaced();
 
     EXPECT_EQ (previous.getComponent(), nullptr) << "a new dial after the replacement";
     auto& d = dial();

@@ -345,16 +345,16 @@ TEST_F (XmlFileTest, AForeignRootWithKnownIdsApplies)
 TEST_F (XmlFileTest, TheSharedStepAfterAReplacementWorksWithAndWithoutAnEditor)
 {
     setValue ("turbo-enabled", true);
-    Editor::rebindAfterStateReplaced (*processor);
+    processor->notifyStateReplaced();
     EXPECT_EQ (stateLoadedCalls, 1);
     EXPECT_TRUE (editor().visualiser->turboEnabled);
 
     closeEditor();
-    Editor::rebindAfterStateReplaced (*processor);
+    processor->notifyStateReplaced();
     EXPECT_EQ (stateLoadedCalls, 2);
 
     processor->onStateLoaded = nullptr;
-    Editor::rebindAfterStateReplaced (*processor);
+    processor->notifyStateReplaced();
 }
 
 TEST_F (XmlFileTest, ChooserCallbacksAfterTheEditorIsGoneDoNothing)
