@@ -1,4 +1,4 @@
-#include "formats/clap/ClapPlugin.h"
+#include "formats/clap/ClapInstance.h"
 
 #include "formats/clap/ClapLog.h"
 
