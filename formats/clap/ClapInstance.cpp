@@ -1,5 +1,5 @@
 #include "formats/clap/ClapInstance.h"
-
+#include "formats/clap/ClapInstanceInternal.h"
 #include "formats/clap/ClapLog.h"
 
 #include "engine/Processor.h"
@@ -19,17 +19,6 @@ ExtraExtensionLookup extraExtensionLookup = nullptr;
 
 namespace
 {
-    // Set while this thread hands a host change to the processor, so the listener callbacks that
-    // change triggers aren't sent back to the host as if the plug-in had made it. Per thread,
-    // because the editor may change another parameter on the message thread at the same moment,
-    // and that change must still reach the host. Initial-exec, so the audio thread's first use
-    // can't make the loader allocate.
-    [[gnu::tls_model ("initial-exec")]] thread_local bool applyingHostChange = false;
-
-    // Set while this thread is inside the host's process() or flush(): what runs there must not
-    // lock, allocate or call back into the host's main-thread API.
-    [[gnu::tls_model ("initial-exec")]] thread_local bool insideHostAudioCall = false;
-
     // Instances alive in this library, to hand JUCE back to the main thread before the last one
     // shuts JUCE down.
     std::atomic<int> liveInstances { 0 };
@@ -53,37 +42,6 @@ namespace
             case 1u << 4: return "params.flush (while active)";
             default: return "an audio-thread function";
         }
-    }
-
-    /** Calls into an instance from a C entry point. A stray exception must not unwind into the
-        host, so it becomes the function's failure result. */
-    template <typename Result, typename Function>
-    Result callInstance (const clap_plugin_t* plugin, Result failure, Function&& fn) noexcept
-    {
-        auto* instance = Instance::fromPlugin (plugin);
-
-        if (instance == nullptr)
-            return failure;
-
-        try
-        {
-            return fn (*instance);
-        }
-        catch (...)
-        {
-            logLine ("an exception stopped a host call; reporting failure");
-            return failure;
-        }
-    }
-
-    template <typename Function>
-    void callInstanceVoid (const clap_plugin_t* plugin, Function&& fn) noexcept
-    {
-        callInstance (plugin, false, [&] (Instance& instance)
-        {
-            fn (instance);
-            return true;
-        });
     }
 } // namespace
 
