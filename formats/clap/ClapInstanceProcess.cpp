@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
 namespace dravolin::clap_client
 {
@@ -57,70 +58,92 @@ clap_process_status Instance::process (const clap_process_t* process) noexcept
     if (frames == 0)
         return CLAP_PROCESS_CONTINUE;
 
-    if (process->audio_outputs_count < 1 || process->audio_outputs == nullptr)
+    const auto buffers = checkHostBuffers (*process);
+
+    if (! buffers.has_value())
         return CLAP_PROCESS_ERROR;
-
-    auto& output = process->audio_outputs[0];
-
-    if (output.data32 == nullptr || output.channel_count < 1)
-        return CLAP_PROCESS_ERROR;
-
-    for (std::uint32_t channel = 0; channel < output.channel_count; ++channel)
-        if (output.data32[channel] == nullptr)
-            return CLAP_PROCESS_ERROR;
-
-    const clap_audio_buffer_t* input = nullptr;
-
-    if (process->audio_inputs_count >= 1 && process->audio_inputs != nullptr && process->audio_inputs[0].data32 != nullptr)
-    {
-        input = &process->audio_inputs[0];
-
-        for (std::uint32_t channel = 0; channel < std::min (input->channel_count, 2u); ++channel)
-            if (input->data32[channel] == nullptr)
-                return CLAP_PROCESS_ERROR;
-    }
-
-    float* channels[2] = { scratch.getWritePointer (0), scratch.getWritePointer (1) };
 
     // Copying in and out through our own buffer makes in-place and aliased host buffers safe, and
     // blocks longer than the activation maximum run as several processor blocks.
     for (std::uint32_t offset = 0; offset < frames;)
     {
         const auto count = std::min (frames - offset, static_cast<std::uint32_t> (blockSize));
-        const auto bytes = count * sizeof (float);
-
-        for (std::uint32_t channel = 0; channel < 2; ++channel)
-        {
-            if (input != nullptr && channel < input->channel_count)
-                std::memcpy (channels[channel], input->data32[channel] + offset, bytes);
-            else
-                std::memset (channels[channel], 0, bytes);
-        }
-
-        juce::AudioBuffer<float> block (channels, 2, static_cast<int> (count));
-
-        {
-            const juce::ScopedLock callbackLock (processor->getCallbackLock());
-
-            if (processor->isSuspended())
-                block.clear();
-            else
-                processor->processBlock (block, midi);
-        }
-
-        for (std::uint32_t channel = 0; channel < output.channel_count; ++channel)
-        {
-            if (channel < 2)
-                std::memcpy (output.data32[channel] + offset, channels[channel], bytes);
-            else
-                std::memset (output.data32[channel] + offset, 0, bytes);
-        }
-
+        copyIn (buffers->input, offset, count);
+        runBlock (count);
+        copyOut (*buffers->output, offset, count);
         offset += count;
     }
 
-    output.constant_mask = 0;
+    buffers->output->constant_mask = 0;
     return CLAP_PROCESS_CONTINUE;
+}
+
+std::optional<Instance::HostBuffers> Instance::checkHostBuffers (const clap_process_t& process) noexcept
+{
+    if (process.audio_outputs_count < 1 || process.audio_outputs == nullptr)
+        return std::nullopt;
+
+    auto& output = process.audio_outputs[0];
+
+    if (output.data32 == nullptr || output.channel_count < 1)
+        return std::nullopt;
+
+    for (std::uint32_t channel = 0; channel < output.channel_count; ++channel)
+        if (output.data32[channel] == nullptr)
+            return std::nullopt;
+
+    HostBuffers buffers;
+    buffers.output = &output;
+
+    if (process.audio_inputs_count >= 1 && process.audio_inputs != nullptr && process.audio_inputs[0].data32 != nullptr)
+    {
+        buffers.input = &process.audio_inputs[0];
+
+        for (std::uint32_t channel = 0; channel < std::min (buffers.input->channel_count, 2u); ++channel)
+            if (buffers.input->data32[channel] == nullptr)
+                return std::nullopt;
+    }
+
+    return buffers;
+}
+
+void Instance::copyIn (const clap_audio_buffer_t* input, std::uint32_t offset, std::uint32_t count) noexcept
+{
+    const auto bytes = count * sizeof (float);
+
+    for (std::uint32_t channel = 0; channel < 2; ++channel)
+    {
+        auto* destination = scratch.getWritePointer (static_cast<int> (channel));
+
+        if (input != nullptr && channel < input->channel_count)
+            std::memcpy (destination, input->data32[channel] + offset, bytes);
+        else
+            std::memset (destination, 0, bytes);
+    }
+}
+
+void Instance::runBlock (std::uint32_t count) noexcept
+{
+    juce::AudioBuffer<float> block (scratch.getArrayOfWritePointers(), 2, static_cast<int> (count));
+    const juce::ScopedLock callbackLock (processor->getCallbackLock());
+
+    if (processor->isSuspended())
+        block.clear();
+    else
+        processor->processBlock (block, midi);
+}
+
+void Instance::copyOut (clap_audio_buffer_t& output, std::uint32_t offset, std::uint32_t count) const noexcept
+{
+    const auto bytes = count * sizeof (float);
+
+    for (std::uint32_t channel = 0; channel < output.channel_count; ++channel)
+    {
+        if (channel < 2)
+            std::memcpy (output.data32[channel] + offset, scratch.getReadPointer (static_cast<int> (channel)), bytes);
+        else
+            std::memset (output.data32[channel] + offset, 0, bytes);
+    }
 }
 
 //==============================================================================
