@@ -3,6 +3,7 @@
 // Shared by the test host's JUCE-linked tests: the parameters the product is known to have, test
 // signals, and a process() call with its buffers.
 
+#include "ClapTestFixture.h"
 #include "ClapTestHost.h"
 
 #include <gtest/gtest.h>
