@@ -2,7 +2,7 @@
 // headless instance, and loading and unloading the library repeatedly. Runs without DISPLAY (see
 // CMakeLists.txt), and is the program scripts/asan.sh runs under AddressSanitizer.
 
-#include "ClapTestHost.h"
+#include "ClapTestFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -205,12 +205,10 @@ TEST (ClapHeadless, CreateRefusesWrongIdsAndHosts)
 
 TEST (ClapHeadless, InstanceExtensionsWithoutADisplay)
 {
-    PluginLibrary library (pluginPath());
-    TestHost host;
-    PluginInstance instance (library, host);
-    ASSERT_TRUE (instance.isValid());
+    LoadedPlugin loaded;
+    ASSERT_TRUE (loaded.isReady());
 
-    const auto* plugin = instance.get();
+    const auto* plugin = loaded.instance.get();
     EXPECT_STREQ (plugin->desc->id, pluginId);
 
     for (const auto* id : { CLAP_EXT_AUDIO_PORTS, CLAP_EXT_PARAMS, CLAP_EXT_STATE, CLAP_EXT_LATENCY,
@@ -224,14 +222,14 @@ TEST (ClapHeadless, InstanceExtensionsWithoutADisplay)
     EXPECT_EQ (plugin->get_extension (plugin, nullptr), nullptr);
 
     // No X server: the GUI API is still the one we'd support, but creating a GUI fails cleanly.
-    const auto* gui = instance.gui();
+    const auto* gui = loaded.instance.gui();
     ASSERT_NE (gui, nullptr);
     EXPECT_TRUE (gui->is_api_supported (plugin, CLAP_WINDOW_API_X11, false));
     EXPECT_FALSE (gui->create (plugin, CLAP_WINDOW_API_X11, false));
     gui->destroy (plugin);
 
-    host.runFor (plugin, std::chrono::milliseconds (50));
-    EXPECT_TRUE (host.getThreadViolations().empty());
+    loaded.host.runFor (plugin, std::chrono::milliseconds (50));
+    EXPECT_TRUE (loaded.host.getThreadViolations().empty());
 }
 
 TEST (ClapHeadless, LoadAndUnloadThreeTimes)
