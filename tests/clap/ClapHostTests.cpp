@@ -382,18 +382,6 @@ TEST_F (ClapState, SaveAndLoadRoundTrip)
     EXPECT_TRUE (second.state()->load (second.get(), &byteWise.stream));
     EXPECT_EQ (byteWise.position, saved.size());
 
-    if (saved.empty())
-    {
-        // The processor's state is empty today: a host restores the values through the parameters.
-        std::cout << "[ note ] the processor saves an empty state; values round-trip through the parameters\n";
-        InputEvents restore;
-
-        for (std::uint32_t i = 0; i < goldenParameters.size(); ++i)
-            restore.addParamValue (idOf (i), nullptr, firstValues[i]);
-
-        flushOnMainThread (second, restore, out);
-    }
-
     EXPECT_EQ (allValues (second), firstValues);
     EXPECT_EQ (saveState (second), saved);
     EXPECT_TRUE (out.events.empty()) << "loading echoed values back";
@@ -457,36 +445,29 @@ TEST_F (ClapState, EmptyTruncatedAndFailingStreams)
     const auto saved = saveState (instance);
     const auto valuesBefore = parameterValue (instance, idOf (5));
 
-    if (saved.empty())
-    {
-        std::cout << "[ note ] the processor saves an empty state; nothing of its own to cut short\n";
-    }
-    else
-    {
-        InputEvents reset;
-        reset.addParamValue (idOf (5), nullptr, 0.1);
-        instance.params()->flush (plugin, reset.get(), out.get());
+    InputEvents reset;
+    reset.addParamValue (idOf (5), nullptr, 0.1);
+    instance.params()->flush (plugin, reset.get(), out.get());
 
-        for (const std::size_t keep : { saved.size() / 3, saved.size() / 2, saved.size() - 3 })
-        {
-            MemoryInput cut ({ saved.begin(), saved.begin() + static_cast<std::ptrdiff_t> (keep) });
-            EXPECT_FALSE (state->load (plugin, &cut.stream)) << "kept " << keep << " of " << saved.size();
-            EXPECT_NEAR (parameterValue (instance, idOf (5)), 0.1, 1.0e-6);
-        }
-
-        MemoryInput whole (saved);
-        EXPECT_TRUE (state->load (plugin, &whole.stream));
-        EXPECT_DOUBLE_EQ (parameterValue (instance, idOf (5)), valuesBefore);
+    for (const std::size_t keep : { saved.size() / 3, saved.size() / 2, saved.size() - 3 })
+    {
+        MemoryInput cut ({ saved.begin(), saved.begin() + static_cast<std::ptrdiff_t> (keep) });
+        EXPECT_FALSE (state->load (plugin, &cut.stream)) << "kept " << keep << " of " << saved.size();
+        EXPECT_NEAR (parameterValue (instance, idOf (5)), 0.1, 1.0e-6);
     }
 
-    // Saving into a failing stream fails once there is something to write.
+    MemoryInput whole (saved);
+    EXPECT_TRUE (state->load (plugin, &whole.stream));
+    EXPECT_DOUBLE_EQ (parameterValue (instance, idOf (5)), valuesBefore);
+
+    // Saving into a failing stream fails.
     MemoryOutput failingOutput;
     failingOutput.fail = true;
-    EXPECT_EQ (state->save (plugin, &failingOutput.stream), saved.empty());
+    EXPECT_FALSE (state->save (plugin, &failingOutput.stream));
 
     MemoryOutput stuck;
     stuck.chunk = 0; // accepts nothing, forever
-    EXPECT_EQ (state->save (plugin, &stuck.stream), saved.empty());
+    EXPECT_FALSE (state->save (plugin, &stuck.stream));
 }
 
 TEST_F (ClapState, HostileStatesAreRefusedAndChangeNothing)
