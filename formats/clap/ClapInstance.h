@@ -22,7 +22,13 @@ const clap_plugin_descriptor_t& pluginDescriptor() noexcept;
 using ExtraExtensionLookup = const void* (*) (const char* id);
 extern ExtraExtensionLookup extraExtensionLookup;
 
-/** One CLAP plug-in instance around one processor. */
+/** One CLAP plug-in instance around one processor.
+
+    Its definition is spread by concern, each file with the C function tables of the extensions
+    it serves: ClapInstance.cpp (creation, threads, init and activation, get_extension),
+    ClapInstanceProcess.cpp (the audio thread, audio-ports, latency), ClapInstanceParams.cpp
+    (params and parameter events both ways), ClapInstanceState.cpp (state) and
+    ClapInstanceGui.cpp (gui, timer-support). */
 class Instance final : private juce::AudioProcessorListener
 {
 public:
