@@ -1,6 +1,6 @@
 // The library's entry point: clap_entry, its plug-in factory and the one descriptor.
 #include "formats/clap/ClapHeaders.h"
-#include "formats/clap/ClapPlugin.h"
+#include "formats/clap/ClapInstance.h"
 
 #include <atomic>
 #include <cstring>

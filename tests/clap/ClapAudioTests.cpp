@@ -97,20 +97,18 @@ namespace
         SCOPED_TRACE (std::string (inPlace ? "in place" : "separate buffers") + " at " + std::to_string (sampleRate));
 
         constexpr std::uint32_t maximum = 512;
-        PluginLibrary library (pluginPath());
-        TestHost host;
-        PluginInstance instance (library, host);
-        ASSERT_TRUE (instance.isValid());
-        host.runFor (instance.get(), std::chrono::milliseconds (20));
+        LoadedPlugin loaded;
+        ASSERT_TRUE (loaded.isReady());
+        loaded.host.runFor (loaded.instance.get(), std::chrono::milliseconds (20));
 
-        ASSERT_TRUE (instance.activate (sampleRate, 1, maximum));
-        const auto* latency = instance.extension<clap_plugin_latency_t> (CLAP_EXT_LATENCY);
+        ASSERT_TRUE (loaded.instance.activate (sampleRate, 1, maximum));
+        const auto* latency = loaded.instance.extension<clap_plugin_latency_t> (CLAP_EXT_LATENCY);
         ASSERT_NE (latency, nullptr);
-        EXPECT_EQ (latency->get (instance.get()), 0u);
+        EXPECT_EQ (latency->get (loaded.instance.get()), 0u);
 
         Reference reference (sampleRate, static_cast<int> (maximum));
         AudioThread audio;
-        const auto* plugin = instance.get();
+        const auto* plugin = loaded.instance.get();
         audio.run ([&] { ASSERT_TRUE (plugin->start_processing (plugin)); });
 
         // Block sizes a host may use, including none at all and one longer than the maximum.
@@ -141,7 +139,7 @@ namespace
             {
                 for (const auto& change : changes[blockIndex])
                 {
-                    in.addParamValue (idOf (change.index), parameterInfo (instance, change.index).cookie, change.hostValue, change.time);
+                    in.addParamValue (idOf (change.index), parameterInfo (loaded.instance, change.index).cookie, change.hostValue, change.time);
                     reference.setFromHost (change.index, change.normalised);
                 }
             }
@@ -173,8 +171,8 @@ namespace
         }
 
         audio.run ([&] { plugin->stop_processing (plugin); });
-        instance.deactivate();
-        EXPECT_TRUE (host.getThreadViolations().empty());
+        loaded.instance.deactivate();
+        EXPECT_TRUE (loaded.host.getThreadViolations().empty());
     }
 } // namespace
 
@@ -185,13 +183,11 @@ TEST (ClapAudio, MatchesProcessBlockAt48000InPlace)             { compareWithPro
 
 TEST (ClapAudio, AResetLeavesNothingRingingFromTheAudioBefore)
 {
-    PluginLibrary library (pluginPath());
-    TestHost host;
-    PluginInstance instance (library, host);
-    ASSERT_TRUE (instance.isValid());
-    const auto* plugin = instance.get();
+    LoadedPlugin loaded;
+    ASSERT_TRUE (loaded.isReady());
+    const auto* plugin = loaded.instance.get();
     constexpr std::uint32_t frames = 512;
-    ASSERT_TRUE (instance.activate (48000.0, 1, frames));
+    ASSERT_TRUE (loaded.instance.activate (48000.0, 1, frames));
 
     AudioThread audio;
     audio.run ([&] { ASSERT_TRUE (plugin->start_processing (plugin)); });
@@ -233,19 +229,17 @@ TEST (ClapAudio, AResetLeavesNothingRingingFromTheAudioBefore)
     EXPECT_TRUE (allFinite (afterReset[0].data(), frames));
 
     audio.run ([&] { plugin->stop_processing (plugin); });
-    instance.deactivate();
-    EXPECT_TRUE (host.getThreadViolations().empty());
+    loaded.instance.deactivate();
+    EXPECT_TRUE (loaded.host.getThreadViolations().empty());
 }
 
 TEST (ClapAudio, ActivationAndPortsAndLatency)
 {
-    PluginLibrary library (pluginPath());
-    TestHost host;
-    PluginInstance instance (library, host);
-    ASSERT_TRUE (instance.isValid());
-    const auto* plugin = instance.get();
+    LoadedPlugin loaded;
+    ASSERT_TRUE (loaded.isReady());
+    const auto* plugin = loaded.instance.get();
 
-    const auto* ports = instance.extension<clap_plugin_audio_ports_t> (CLAP_EXT_AUDIO_PORTS);
+    const auto* ports = loaded.instance.extension<clap_plugin_audio_ports_t> (CLAP_EXT_AUDIO_PORTS);
     ASSERT_NE (ports, nullptr);
 
     for (const bool isInput : { true, false })
@@ -286,26 +280,24 @@ TEST (ClapAudio, ActivationAndPortsAndLatency)
 
     for (const double rate : { 44100.0, 48000.0 })
     {
-        ASSERT_TRUE (instance.activate (rate, 1, 512));
+        ASSERT_TRUE (loaded.instance.activate (rate, 1, 512));
         EXPECT_FALSE (plugin->activate (plugin, rate, 1, 512)) << "activated twice";
-        EXPECT_EQ (instance.extension<clap_plugin_latency_t> (CLAP_EXT_LATENCY)->get (plugin), 0u);
-        instance.deactivate();
+        EXPECT_EQ (loaded.instance.extension<clap_plugin_latency_t> (CLAP_EXT_LATENCY)->get (plugin), 0u);
+        loaded.instance.deactivate();
     }
 
     // A host may announce an absurd maximum; blocks are then run in pieces of our own size.
-    ASSERT_TRUE (instance.activate (48000.0, 1, 0x7fffffffu));
-    instance.deactivate();
+    ASSERT_TRUE (loaded.instance.activate (48000.0, 1, 0x7fffffffu));
+    loaded.instance.deactivate();
     plugin->deactivate (plugin); // already inactive: ignored
 }
 
 TEST (ClapAudio, BadBuffersAreErrorsAndLongBlocksNeverOverrun)
 {
-    PluginLibrary library (pluginPath());
-    TestHost host;
-    PluginInstance instance (library, host);
-    ASSERT_TRUE (instance.isValid());
-    const auto* plugin = instance.get();
-    ASSERT_TRUE (instance.activate (48000.0, 1, 64));
+    LoadedPlugin loaded;
+    ASSERT_TRUE (loaded.isReady());
+    const auto* plugin = loaded.instance.get();
+    ASSERT_TRUE (loaded.instance.activate (48000.0, 1, 64));
 
     AudioThread audio;
     InputEvents in;
@@ -398,8 +390,8 @@ TEST (ClapAudio, BadBuffersAreErrorsAndLongBlocksNeverOverrun)
     EXPECT_EQ (std::memcmp (outputs[1], inputRight.data(), frames * sizeof (float)), 0);
 
     audio.run ([&] { plugin->stop_processing (plugin); plugin->reset (plugin); });
-    instance.deactivate();
-    EXPECT_TRUE (host.getThreadViolations().empty());
+    loaded.instance.deactivate();
+    EXPECT_TRUE (loaded.host.getThreadViolations().empty());
 }
 
 //==============================================================================
@@ -411,12 +403,10 @@ namespace
         SCOPED_TRACE (std::string (goldenParameters[index].parameterId) + (withCookie ? " with cookie" : " without cookie")
                       + " at time " + std::to_string (time));
 
-        PluginLibrary library (pluginPath());
-        TestHost host;
-        PluginInstance instance (library, host);
-        ASSERT_TRUE (instance.isValid());
-        const auto* plugin = instance.get();
-        ASSERT_TRUE (instance.activate (48000.0, 1, 1024));
+        LoadedPlugin loaded;
+        ASSERT_TRUE (loaded.isReady());
+        const auto* plugin = loaded.instance.get();
+        ASSERT_TRUE (loaded.instance.activate (48000.0, 1, 1024));
 
         const auto left = makeNoise (1024, 21), right = makeNoise (1024, 22);
         AudioThread audio;
@@ -425,7 +415,7 @@ namespace
         after.setInput (left.data(), right.data());
 
         InputEvents none, change;
-        change.addParamValue (idOf (index), withCookie ? parameterInfo (instance, index).cookie : nullptr, hostValue, time);
+        change.addParamValue (idOf (index), withCookie ? parameterInfo (loaded.instance, index).cookie : nullptr, hostValue, time);
         OutputEvents outBefore, outAfter;
 
         audio.run ([&]
@@ -443,12 +433,12 @@ namespace
         EXPECT_TRUE (allFinite (after.outputChannel (0), 1024));
 
         // The host sees its value, and nothing comes back as if the plug-in had made the change.
-        EXPECT_DOUBLE_EQ (parameterValue (instance, idOf (index)), hostValue);
+        EXPECT_DOUBLE_EQ (parameterValue (loaded.instance, idOf (index)), hostValue);
         EXPECT_TRUE (outBefore.events.empty());
         EXPECT_TRUE (outAfter.events.empty());
 
-        instance.deactivate();
-        EXPECT_TRUE (host.getThreadViolations().empty());
+        loaded.instance.deactivate();
+        EXPECT_TRUE (loaded.host.getThreadViolations().empty());
     }
 } // namespace
 

@@ -244,12 +244,10 @@ namespace
 
 TEST (ClapGui, ApiAndPreferences)
 {
-    PluginLibrary library (pluginPath());
-    TestHost host;
-    PluginInstance instance (library, host);
-    ASSERT_TRUE (instance.isValid());
-    const auto* plugin = instance.get();
-    const auto* gui = instance.gui();
+    LoadedPlugin loaded;
+    ASSERT_TRUE (loaded.isReady());
+    const auto* plugin = loaded.instance.get();
+    const auto* gui = loaded.instance.gui();
 
     EXPECT_TRUE (gui->is_api_supported (plugin, CLAP_WINDOW_API_X11, false));
     EXPECT_FALSE (gui->is_api_supported (plugin, CLAP_WINDOW_API_X11, true));
@@ -299,18 +297,16 @@ TEST (ClapGui, EmbedsMappedAtItsSizeTwice)
     HostDisplay display;
     ASSERT_NE (display.get(), nullptr) << "no X display: run the tests under xvfb-run";
 
-    PluginLibrary library (pluginPath());
-    TestHost host;
-    PluginInstance instance (library, host);
-    ASSERT_TRUE (instance.isValid());
-    runHost (host, instance.get(), std::chrono::milliseconds (30));
+    LoadedPlugin loaded;
+    ASSERT_TRUE (loaded.isReady());
+    runHost (loaded.host, loaded.instance.get(), std::chrono::milliseconds (30));
 
-    guiCycle (display, instance, 1.0, true);
-    guiCycle (display, instance, 1.0, true);
-    guiCycle (display, instance, 2.0, true);
+    guiCycle (display, loaded.instance, 1.0, true);
+    guiCycle (display, loaded.instance, 1.0, true);
+    guiCycle (display, loaded.instance, 2.0, true);
 
-    EXPECT_EQ (host.registerTimerCount.load(), 1);
-    EXPECT_TRUE (host.getThreadViolations().empty());
+    EXPECT_EQ (loaded.host.registerTimerCount.load(), 1);
+    EXPECT_TRUE (loaded.host.getThreadViolations().empty());
     EXPECT_EQ (xErrors, 0);
 }
 
@@ -319,12 +315,10 @@ TEST (ClapGui, RefusesBadParents)
     HostDisplay display;
     ASSERT_NE (display.get(), nullptr);
 
-    PluginLibrary library (pluginPath());
-    TestHost host;
-    PluginInstance instance (library, host);
-    ASSERT_TRUE (instance.isValid());
-    const auto* plugin = instance.get();
-    const auto* gui = instance.gui();
+    LoadedPlugin loaded;
+    ASSERT_TRUE (loaded.isReady());
+    const auto* plugin = loaded.instance.get();
+    const auto* gui = loaded.instance.gui();
 
     ASSERT_TRUE (gui->create (plugin, CLAP_WINDOW_API_X11, false));
     EXPECT_FALSE (gui->set_parent (plugin, nullptr));
@@ -341,7 +335,7 @@ TEST (ClapGui, RefusesBadParents)
     EXPECT_FALSE (gui->set_parent (plugin, &noApi));
 
     gui->destroy (plugin);
-    runHost (host, plugin, std::chrono::milliseconds (30));
+    runHost (loaded.host, plugin, std::chrono::milliseconds (30));
 }
 
 TEST (ClapGui, TwoInstancesWithEditorsOpenAtOnce)
@@ -445,19 +439,17 @@ TEST (ClapGui, HostWithoutTimerSupportCompletesTheCycle)
     HostDisplay display;
     ASSERT_NE (display.get(), nullptr);
 
-    PluginLibrary library (pluginPath());
     HostOptions options;
     options.timerSupport = false;
-    TestHost host (options);
-    PluginInstance instance (library, host);
-    ASSERT_TRUE (instance.isValid());
-    runHost (host, instance.get(), std::chrono::milliseconds (30));
+    LoadedPlugin loaded (pluginPath(), options);
+    ASSERT_TRUE (loaded.isReady());
+    runHost (loaded.host, loaded.instance.get(), std::chrono::milliseconds (30));
 
-    guiCycle (display, instance, 1.0, false);
-    guiCycle (display, instance, 1.5, false);
+    guiCycle (display, loaded.instance, 1.0, false);
+    guiCycle (display, loaded.instance, 1.5, false);
 
-    EXPECT_EQ (host.registerTimerCount.load(), 0);
-    EXPECT_TRUE (host.getThreadViolations().empty());
+    EXPECT_EQ (loaded.host.registerTimerCount.load(), 0);
+    EXPECT_TRUE (loaded.host.getThreadViolations().empty());
     EXPECT_EQ (xErrors, 0);
 }
 
@@ -466,17 +458,15 @@ TEST (ClapGui, HostRefusingTimersCompletesTheCycle)
     HostDisplay display;
     ASSERT_NE (display.get(), nullptr);
 
-    PluginLibrary library (pluginPath());
     HostOptions options;
     options.refuseTimers = true;
-    TestHost host (options);
-    PluginInstance instance (library, host);
-    ASSERT_TRUE (instance.isValid());
-    runHost (host, instance.get(), std::chrono::milliseconds (30));
+    LoadedPlugin loaded (pluginPath(), options);
+    ASSERT_TRUE (loaded.isReady());
+    runHost (loaded.host, loaded.instance.get(), std::chrono::milliseconds (30));
 
-    guiCycle (display, instance, 1.0, false);
-    EXPECT_EQ (host.registerTimerCount.load(), 1);
-    EXPECT_TRUE (host.getThreadViolations().empty());
+    guiCycle (display, loaded.instance, 1.0, false);
+    EXPECT_EQ (loaded.host.registerTimerCount.load(), 1);
+    EXPECT_TRUE (loaded.host.getThreadViolations().empty());
     EXPECT_EQ (xErrors, 0);
 }
 

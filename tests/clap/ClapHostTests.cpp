@@ -58,13 +58,10 @@ namespace
 } // namespace
 
 //==============================================================================
-TEST (ClapParams, ListMatchesTheGoldenIdsAndTheVst3Formula)
-{
-    PluginLibrary library (pluginPath());
-    TestHost host;
-    PluginInstance instance (library, host);
-    ASSERT_TRUE (instance.isValid());
+using ClapParams = LoadedPluginTest;
 
+TEST_F (ClapParams, ListMatchesTheGoldenIdsAndTheVst3Formula)
+{
     const auto* params = instance.params();
     ASSERT_NE (params, nullptr);
     ASSERT_EQ (params->count (instance.get()), goldenParameters.size());
@@ -105,13 +102,8 @@ TEST (ClapParams, ListMatchesTheGoldenIdsAndTheVst3Formula)
     EXPECT_FALSE (params->get_info (instance.get(), 0, nullptr));
 }
 
-TEST (ClapParams, RangesAndSteps)
+TEST_F (ClapParams, RangesAndSteps)
 {
-    PluginLibrary library (pluginPath());
-    TestHost host;
-    PluginInstance instance (library, host);
-    ASSERT_TRUE (instance.isValid());
-
     int steppedSwitches = 0, steppedWholeNumbers = 0;
 
     for (std::uint32_t i = 0; i < goldenParameters.size(); ++i)
@@ -154,13 +146,8 @@ TEST (ClapParams, RangesAndSteps)
     EXPECT_DOUBLE_EQ (parameterInfo (instance, indexOfTurboDrive).default_value, 0.0);
 }
 
-TEST (ClapParams, TextsComeFromTheParametersAndRoundTrip)
+TEST_F (ClapParams, TextsComeFromTheParametersAndRoundTrip)
 {
-    PluginLibrary library (pluginPath());
-    TestHost host;
-    PluginInstance instance (library, host);
-    ASSERT_TRUE (instance.isValid());
-
     std::unique_ptr<juce::AudioProcessor> reference (createPluginFilter());
 
     for (std::uint32_t i = 0; i < goldenParameters.size(); ++i)
@@ -208,13 +195,8 @@ TEST (ClapParams, TextsComeFromTheParametersAndRoundTrip)
     EXPECT_DOUBLE_EQ (value, 1.0);
 }
 
-TEST (ClapParams, BadIdsTextsAndBuffersFail)
+TEST_F (ClapParams, BadIdsTextsAndBuffersFail)
 {
-    PluginLibrary library (pluginPath());
-    TestHost host;
-    PluginInstance instance (library, host);
-    ASSERT_TRUE (instance.isValid());
-
     const auto* params = instance.params();
     const auto* plugin = instance.get();
     double value = 0.0;
@@ -258,13 +240,8 @@ TEST (ClapParams, BadIdsTextsAndBuffersFail)
 }
 
 //==============================================================================
-TEST (ClapParams, FlushWhileInactiveAndWhileActive)
+TEST_F (ClapParams, FlushWhileInactiveAndWhileActive)
 {
-    PluginLibrary library (pluginPath());
-    TestHost host;
-    PluginInstance instance (library, host);
-    ASSERT_TRUE (instance.isValid());
-
     // Inactive: on the main thread.
     {
         InputEvents in;
@@ -304,13 +281,8 @@ TEST (ClapParams, FlushWhileInactiveAndWhileActive)
     EXPECT_TRUE (host.getThreadViolations().empty());
 }
 
-TEST (ClapParams, MalformedEventsAreIgnored)
+TEST_F (ClapParams, MalformedEventsAreIgnored)
 {
-    PluginLibrary library (pluginPath());
-    TestHost host;
-    PluginInstance instance (library, host);
-    ASSERT_TRUE (instance.isValid());
-
     const auto before = allValues (instance);
     const auto band1Cookie = parameterInfo (instance, 0).cookie;
 
@@ -374,12 +346,13 @@ TEST (ClapParams, MalformedEventsAreIgnored)
 }
 
 //==============================================================================
-TEST (ClapState, SaveAndLoadRoundTrip)
+using ClapState = LoadedPluginTest;
+
+TEST_F (ClapState, SaveAndLoadRoundTrip)
 {
-    PluginLibrary library (pluginPath());
-    TestHost firstHost, secondHost;
-    PluginInstance first (library, firstHost), second (library, secondHost);
-    ASSERT_TRUE (first.isValid());
+    // The fixture's instance saves; a second one, on a host of its own, loads.
+    TestHost secondHost;
+    PluginInstance second (library, secondHost);
     ASSERT_TRUE (second.isValid());
 
     InputEvents in;
@@ -389,14 +362,14 @@ TEST (ClapState, SaveAndLoadRoundTrip)
     in.addParamValue (idOf (indexOfTurboDrive), nullptr, 6.0 / 11.0);
     in.addParamValue (idOf (indexOfDialSelector), nullptr, 2.0);
     OutputEvents out;
-    flushOnMainThread (first, in, out);
-    const auto firstValues = allValues (first);
+    flushOnMainThread (instance, in, out);
+    const auto firstValues = allValues (instance);
 
-    const auto saved = saveState (first);
+    const auto saved = saveState (instance);
 
     // The same bytes however the host's stream takes them.
-    EXPECT_EQ (saveState (first, 1), saved);
-    EXPECT_EQ (saveState (first, 7), saved);
+    EXPECT_EQ (saveState (instance, 1), saved);
+    EXPECT_EQ (saveState (instance, 7), saved);
 
     // Into a second instance, whole and one byte per read.
     MemoryInput whole (saved);
@@ -409,31 +382,15 @@ TEST (ClapState, SaveAndLoadRoundTrip)
     EXPECT_TRUE (second.state()->load (second.get(), &byteWise.stream));
     EXPECT_EQ (byteWise.position, saved.size());
 
-    if (saved.empty())
-    {
-        // The processor's state is empty today: a host restores the values through the parameters.
-        std::cout << "[ note ] the processor saves an empty state; values round-trip through the parameters\n";
-        InputEvents restore;
-
-        for (std::uint32_t i = 0; i < goldenParameters.size(); ++i)
-            restore.addParamValue (idOf (i), nullptr, firstValues[i]);
-
-        flushOnMainThread (second, restore, out);
-    }
-
     EXPECT_EQ (allValues (second), firstValues);
     EXPECT_EQ (saveState (second), saved);
     EXPECT_TRUE (out.events.empty()) << "loading echoed values back";
-    EXPECT_TRUE (firstHost.getThreadViolations().empty());
+    EXPECT_TRUE (host.getThreadViolations().empty());
     EXPECT_TRUE (secondHost.getThreadViolations().empty());
 }
 
-TEST (ClapState, EmptyTruncatedAndFailingStreams)
+TEST_F (ClapState, EmptyTruncatedAndFailingStreams)
 {
-    PluginLibrary library (pluginPath());
-    TestHost host;
-    PluginInstance instance (library, host);
-    ASSERT_TRUE (instance.isValid());
     const auto* state = instance.state();
     const auto* plugin = instance.get();
 
@@ -488,44 +445,33 @@ TEST (ClapState, EmptyTruncatedAndFailingStreams)
     const auto saved = saveState (instance);
     const auto valuesBefore = parameterValue (instance, idOf (5));
 
-    if (saved.empty())
-    {
-        std::cout << "[ note ] the processor saves an empty state; nothing of its own to cut short\n";
-    }
-    else
-    {
-        InputEvents reset;
-        reset.addParamValue (idOf (5), nullptr, 0.1);
-        instance.params()->flush (plugin, reset.get(), out.get());
+    InputEvents reset;
+    reset.addParamValue (idOf (5), nullptr, 0.1);
+    instance.params()->flush (plugin, reset.get(), out.get());
 
-        for (const std::size_t keep : { saved.size() / 3, saved.size() / 2, saved.size() - 3 })
-        {
-            MemoryInput cut ({ saved.begin(), saved.begin() + static_cast<std::ptrdiff_t> (keep) });
-            EXPECT_FALSE (state->load (plugin, &cut.stream)) << "kept " << keep << " of " << saved.size();
-            EXPECT_NEAR (parameterValue (instance, idOf (5)), 0.1, 1.0e-6);
-        }
-
-        MemoryInput whole (saved);
-        EXPECT_TRUE (state->load (plugin, &whole.stream));
-        EXPECT_DOUBLE_EQ (parameterValue (instance, idOf (5)), valuesBefore);
+    for (const std::size_t keep : { saved.size() / 3, saved.size() / 2, saved.size() - 3 })
+    {
+        MemoryInput cut ({ saved.begin(), saved.begin() + static_cast<std::ptrdiff_t> (keep) });
+        EXPECT_FALSE (state->load (plugin, &cut.stream)) << "kept " << keep << " of " << saved.size();
+        EXPECT_NEAR (parameterValue (instance, idOf (5)), 0.1, 1.0e-6);
     }
 
-    // Saving into a failing stream fails once there is something to write.
+    MemoryInput whole (saved);
+    EXPECT_TRUE (state->load (plugin, &whole.stream));
+    EXPECT_DOUBLE_EQ (parameterValue (instance, idOf (5)), valuesBefore);
+
+    // Saving into a failing stream fails.
     MemoryOutput failingOutput;
     failingOutput.fail = true;
-    EXPECT_EQ (state->save (plugin, &failingOutput.stream), saved.empty());
+    EXPECT_FALSE (state->save (plugin, &failingOutput.stream));
 
     MemoryOutput stuck;
     stuck.chunk = 0; // accepts nothing, forever
-    EXPECT_EQ (state->save (plugin, &stuck.stream), saved.empty());
+    EXPECT_FALSE (state->save (plugin, &stuck.stream));
 }
 
-TEST (ClapState, HostileStatesAreRefusedAndChangeNothing)
+TEST_F (ClapState, HostileStatesAreRefusedAndChangeNothing)
 {
-    PluginLibrary library (pluginPath());
-    TestHost host;
-    PluginInstance instance (library, host);
-    ASSERT_TRUE (instance.isValid());
     const auto* state = instance.state();
     const auto* plugin = instance.get();
 
@@ -552,12 +498,10 @@ TEST (ClapState, HostileStatesAreRefusedAndChangeNothing)
 //==============================================================================
 TEST (ClapThreads, WrongThreadCallsAreLoggedNotFatal)
 {
-    PluginLibrary library (pluginPath());
-    TestHost host;
-    PluginInstance instance (library, host);
-    ASSERT_TRUE (instance.isValid());
-    host.runFor (instance.get(), settle);
-    const auto* plugin = instance.get();
+    LoadedPlugin loaded;
+    ASSERT_TRUE (loaded.isReady());
+    loaded.host.runFor (loaded.instance.get(), settle);
+    const auto* plugin = loaded.instance.get();
 
     testing::internal::CaptureStderr();
 
@@ -565,24 +509,24 @@ TEST (ClapThreads, WrongThreadCallsAreLoggedNotFatal)
     {
         // Main-thread functions from another thread: info calls still answer, anything that would
         // touch JUCE's GUI or state is refused.
-        EXPECT_EQ (instance.params()->count (plugin), goldenParameters.size());
-        EXPECT_FALSE (instance.gui()->create (plugin, CLAP_WINDOW_API_X11, false));
+        EXPECT_EQ (loaded.instance.params()->count (plugin), goldenParameters.size());
+        EXPECT_FALSE (loaded.instance.gui()->create (plugin, CLAP_WINDOW_API_X11, false));
         MemoryOutput output;
-        EXPECT_FALSE (instance.state()->save (plugin, &output.stream));
-        instance.extension<clap_plugin_timer_support_t> (CLAP_EXT_TIMER_SUPPORT)->on_timer (plugin, 1);
+        EXPECT_FALSE (loaded.instance.state()->save (plugin, &output.stream));
+        loaded.instance.extension<clap_plugin_timer_support_t> (CLAP_EXT_TIMER_SUPPORT)->on_timer (plugin, 1);
         plugin->on_main_thread (plugin);
     });
     worker.join();
 
     // Audio-thread functions from the main thread: they work, and are reported afterwards.
-    ASSERT_TRUE (instance.activate (44100.0, 1, 64));
+    ASSERT_TRUE (loaded.instance.activate (44100.0, 1, 64));
     EXPECT_TRUE (plugin->start_processing (plugin));
     StereoBlock block (64, false);
     InputEvents in;
     OutputEvents out;
     EXPECT_EQ (plugin->process (plugin, &block.call (in, out)), CLAP_PROCESS_CONTINUE);
     plugin->stop_processing (plugin);
-    instance.deactivate();
+    loaded.instance.deactivate();
 
     const auto log = testing::internal::GetCapturedStderr();
     EXPECT_NE (log.find ("params.count off its main thread"), std::string::npos) << log;
@@ -593,7 +537,7 @@ TEST (ClapThreads, WrongThreadCallsAreLoggedNotFatal)
     EXPECT_NE (log.find ("start_processing off its audio thread"), std::string::npos) << log;
 
     // The plug-in itself kept to the rules.
-    EXPECT_TRUE (host.getThreadViolations().empty());
+    EXPECT_TRUE (loaded.host.getThreadViolations().empty());
 }
 
 TEST (ClapThreads, ATimerPerInstanceRegisteredOnceAndReleased)
@@ -657,13 +601,14 @@ TEST (ClapThreads, HostsWithoutTimersThreadCheckOrParams)
 }
 
 //==============================================================================
-class ClapEditorChanges : public testing::Test
+class ClapEditorChanges : public LoadedPluginTest
 {
 protected:
+    ClapEditorChanges() : LoadedPluginTest (probePluginPath()) {}
+
     void SetUp() override
     {
-        ASSERT_TRUE (library.isLoaded()) << library.getError();
-        ASSERT_TRUE (instance.isValid());
+        ASSERT_NO_FATAL_FAILURE (LoadedPluginTest::SetUp());
         host.runFor (instance.get(), settle);
         probe = instance.extension<dravolin_clap_probe> (dravolinProbeExtensionId);
         ASSERT_NE (probe, nullptr);
@@ -682,19 +627,15 @@ protected:
         EXPECT_EQ (events[2].paramId, id);
     }
 
-    PluginLibrary library { probePluginPath() };
-    TestHost host;
-    PluginInstance instance { library, host };
     const dravolin_clap_probe* probe = nullptr;
 };
 
 TEST_F (ClapEditorChanges, ReachTheHostThroughFlushWhenNotProcessing)
 {
     // The deliverable has no such probe.
-    PluginLibrary deliverable (pluginPath());
-    TestHost otherHost;
-    PluginInstance plain (deliverable, otherHost);
-    EXPECT_EQ (plain.extension<dravolin_clap_probe> (dravolinProbeExtensionId), nullptr);
+    const LoadedPlugin deliverable;
+    ASSERT_TRUE (deliverable.isReady());
+    EXPECT_EQ (deliverable.instance.extension<dravolin_clap_probe> (dravolinProbeExtensionId), nullptr);
 
     ASSERT_TRUE (probe->edit_parameter (instance.get(), indexOfBand12, 0.75f));
     EXPECT_EQ (host.requestFlushCount.load(), 1);

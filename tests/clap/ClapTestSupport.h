@@ -1,8 +1,9 @@
 #pragma once
 
-// Shared by the test host's JUCE-linked tests: the parameters the product is known to have, test
-// signals, and a process() call with its buffers.
+// Shared by the CLAP tests: the parameters the product is known to have, test signals, and a
+// process() call with its buffers. No JUCE, so the headless tests use it as well.
 
+#include "ClapTestFixture.h"
 #include "ClapTestHost.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // headless instance, and loading and unloading the library repeatedly. Runs without DISPLAY (see
 // CMakeLists.txt), and is the program scripts/asan.sh runs under AddressSanitizer.
 
-#include "ClapTestHost.h"
+#include "ClapTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -40,19 +40,6 @@ namespace
         return symbols;
     }
 
-    std::vector<float> noise (std::size_t count, std::uint32_t seed)
-    {
-        std::vector<float> samples (count);
-
-        for (auto& sample : samples)
-        {
-            seed = seed * 1664525u + 1013904223u;
-            sample = static_cast<float> (seed >> 8) / static_cast<float> (1u << 24) - 0.5f;
-        }
-
-        return samples;
-    }
-
     /** Activates, processes a few blocks with a parameter change, deactivates. */
     void exerciseAudio (PluginInstance& instance)
     {
@@ -63,39 +50,22 @@ namespace
         const ScopedAudioThread audioThread;
         ASSERT_TRUE (plugin->start_processing (plugin));
 
-        auto left = noise (256, 1), right = noise (256, 2);
-        std::vector<float> outLeft (256), outRight (256);
-        float* inputs[] = { left.data(), right.data() };
-        float* outputs[] = { outLeft.data(), outRight.data() };
-
-        clap_audio_buffer_t input {}, output {};
-        input.data32 = inputs;
-        input.channel_count = 2;
-        output.data32 = outputs;
-        output.channel_count = 2;
+        const auto left = makeNoise (256, 1), right = makeNoise (256, 2);
+        StereoBlock audio (256, false);
+        audio.setInput (left.data(), right.data());
 
         InputEvents in;
         in.addParamValue (811982214u /* band-level-05 */, nullptr, 1.0);
         OutputEvents out;
 
-        clap_process_t process {};
-        process.steady_time = 0;
-        process.frames_count = 256;
-        process.audio_inputs = &input;
-        process.audio_outputs = &output;
-        process.audio_inputs_count = 1;
-        process.audio_outputs_count = 1;
-        process.in_events = in.get();
-        process.out_events = out.get();
-
         for (int block = 0; block < 4; ++block)
         {
-            EXPECT_EQ (plugin->process (plugin, &process), CLAP_PROCESS_CONTINUE);
+            EXPECT_EQ (plugin->process (plugin, &audio.call (in, out)), CLAP_PROCESS_CONTINUE);
             in.clear();
         }
 
-        for (const auto sample : outLeft)
-            ASSERT_TRUE (std::isfinite (sample));
+        for (std::uint32_t i = 0; i < 256; ++i)
+            ASSERT_TRUE (std::isfinite (audio.outputChannel (0)[i]));
 
         plugin->stop_processing (plugin);
     }
@@ -205,12 +175,10 @@ TEST (ClapHeadless, CreateRefusesWrongIdsAndHosts)
 
 TEST (ClapHeadless, InstanceExtensionsWithoutADisplay)
 {
-    PluginLibrary library (pluginPath());
-    TestHost host;
-    PluginInstance instance (library, host);
-    ASSERT_TRUE (instance.isValid());
+    LoadedPlugin loaded;
+    ASSERT_TRUE (loaded.isReady());
 
-    const auto* plugin = instance.get();
+    const auto* plugin = loaded.instance.get();
     EXPECT_STREQ (plugin->desc->id, pluginId);
 
     for (const auto* id : { CLAP_EXT_AUDIO_PORTS, CLAP_EXT_PARAMS, CLAP_EXT_STATE, CLAP_EXT_LATENCY,
@@ -224,14 +192,14 @@ TEST (ClapHeadless, InstanceExtensionsWithoutADisplay)
     EXPECT_EQ (plugin->get_extension (plugin, nullptr), nullptr);
 
     // No X server: the GUI API is still the one we'd support, but creating a GUI fails cleanly.
-    const auto* gui = instance.gui();
+    const auto* gui = loaded.instance.gui();
     ASSERT_NE (gui, nullptr);
     EXPECT_TRUE (gui->is_api_supported (plugin, CLAP_WINDOW_API_X11, false));
     EXPECT_FALSE (gui->create (plugin, CLAP_WINDOW_API_X11, false));
     gui->destroy (plugin);
 
-    host.runFor (plugin, std::chrono::milliseconds (50));
-    EXPECT_TRUE (host.getThreadViolations().empty());
+    loaded.host.runFor (plugin, std::chrono::milliseconds (50));
+    EXPECT_TRUE (loaded.host.getThreadViolations().empty());
 }
 
 TEST (ClapHeadless, LoadAndUnloadThreeTimes)

@@ -1,7 +1,7 @@
 // Linked only into the test build of the plug-in (see CMakeLists.txt): the probe extension.
 #include "ProbeExtension.h"
 
-#include "formats/clap/ClapPlugin.h"
+#include "formats/clap/ClapInstance.h"
 
 #include <cstring>
 

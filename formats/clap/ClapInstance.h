@@ -10,6 +10,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 namespace dravolin::clap_client
 {
@@ -21,7 +22,13 @@ const clap_plugin_descriptor_t& pluginDescriptor() noexcept;
 using ExtraExtensionLookup = const void* (*) (const char* id);
 extern ExtraExtensionLookup extraExtensionLookup;
 
-/** One CLAP plug-in instance around one processor. */
+/** One CLAP plug-in instance around one processor.
+
+    Its definition is spread by concern, each file with the C function tables of the extensions
+    it serves: ClapInstance.cpp (creation, threads, init and activation, get_extension),
+    ClapInstanceProcess.cpp (the audio thread, audio-ports, latency), ClapInstanceParams.cpp
+    (params and parameter events both ways), ClapInstanceState.cpp (state) and
+    ClapInstanceGui.cpp (gui, timer-support). */
 class Instance final : private juce::AudioProcessorListener
 {
 public:
@@ -66,6 +73,28 @@ private:
     clap_process_status process (const clap_process_t* process) noexcept;
     const void* getExtension (const char* id) const;
     void onMainThread();
+
+    // process, step by step
+    struct HostBuffers
+    {
+        const clap_audio_buffer_t* input = nullptr; // null when the host gives none: silence goes in
+        clap_audio_buffer_t* output = nullptr;
+    };
+
+    /** The host's main input and output, or nothing when process() must report an error. */
+    static std::optional<HostBuffers> checkHostBuffers (const clap_process_t& process) noexcept;
+
+    /** count frames of the host's input from offset into the scratch buffer; silence for the
+        channels the host doesn't give. */
+    void copyIn (const clap_audio_buffer_t* input, std::uint32_t offset, std::uint32_t count) noexcept;
+
+    /** The scratch buffer's first count frames through the processor, under its callback lock;
+        a suspended processor gives silence. */
+    void runBlock (std::uint32_t count) noexcept;
+
+    /** The scratch buffer's first count frames out to the host from offset; silence on output
+        channels past the stereo pair. */
+    void copyOut (clap_audio_buffer_t& output, std::uint32_t offset, std::uint32_t count) const noexcept;
 
     // params
     bool getParameterValue (clap_id id, double* value) const;
