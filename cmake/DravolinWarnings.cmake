@@ -20,8 +20,3 @@ set(DRAVOLIN_TEST_WARNINGS ${DRAVOLIN_STRICT_WARNINGS})
 list(REMOVE_ITEM DRAVOLIN_TEST_WARNINGS -Wnull-dereference)
 add_library(dravolin_test_warnings INTERFACE)
 target_compile_options(dravolin_test_warnings INTERFACE ${DRAVOLIN_TEST_WARNINGS})
-
-# Still applied file by file where a folder keeps them that way.
-function(dravolin_strict_warnings)
-    set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS "${DRAVOLIN_STRICT_WARNINGS}")
-endfunction()

@@ -63,7 +63,7 @@ namespace
 
             XSetErrorHandler (recordXError);
 
-            // CI's X server runs no window manager, so atoms every desktop has don't exist yet, and
+            // CI's X server runs no window manager, so atoms every desktop has are missing, and
             // JUCE asks for properties named by them (WM_STATE, when it checks for minimising).
             // Creating them is what the window manager would have done.
             for (const auto* name : { "WM_STATE", "WM_PROTOCOLS", "WM_DELETE_WINDOW", "WM_TAKE_FOCUS", "WM_CHANGE_STATE",

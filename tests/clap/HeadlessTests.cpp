@@ -55,7 +55,7 @@ namespace
         audio.setInput (left.data(), right.data());
 
         InputEvents in;
-        in.addParamValue (811982214u /* band-level-05 */, nullptr, 1.0);
+        in.addParamValue (idOf (4) /* band-level-05 */, nullptr, 1.0);
         OutputEvents out;
 
         for (int block = 0; block < 4; ++block)
