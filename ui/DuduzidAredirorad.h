@@ -56,7 +56,8 @@ public:
     juce::Colour colour;
     float hue = 0.0f;
 
-    /** Written by the views: "turbo-enabled", and "turbo-drive" / 11. No notification follows. */
+    /** Written by the views (PluginView): "turbo-enabled", and "turbo-drive" as a share of its maximum.
+        No notification follows. */
     bool turboEnabled = false;
     float turboAmount = 0.0f;
 
