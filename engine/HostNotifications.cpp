@@ -7,28 +7,27 @@
 namespace dravolin
 {
 
-void HostNotifications::add (juce::AudioProcessorListener* listener)
+bool HostNotifications::add (juce::AudioProcessorListener* listener)
 {
     if (listener == nullptr)
-        return;
+        return true;
 
     const juce::ScopedLock lock (changeLock);
 
     for (auto& slot : listeners)
         if (slot.load() == listener)
-            return;
+            return true;
 
     for (auto& slot : listeners)
     {
         if (slot.load() == nullptr)
         {
             slot.store (listener);
-            return;
+            return true;
         }
     }
 
-    // More listeners than any format client registers: the last ones would hear nothing.
-    jassertfalse;
+    return false;
 }
 
 void HostNotifications::remove (juce::AudioProcessorListener* listener)

@@ -20,7 +20,8 @@ namespace dravolin
 class HostNotifications final : public juce::AudioProcessorListener
 {
 public:
-    void add (juce::AudioProcessorListener* listener);
+    /** False when every place is taken; the caller then has the framework call the listener itself. */
+    bool add (juce::AudioProcessorListener* listener);
     void remove (juce::AudioProcessorListener* listener);
 
     /** While it lives, value changes made on the thread that made it are not passed on. */

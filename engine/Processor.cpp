@@ -55,12 +55,15 @@ void Processor::reset()
 
 void Processor::addListener (juce::AudioProcessorListener* listener)
 {
-    hostNotifications.add (listener);
+    // Past the places hostNotifications keeps, a listener still hears everything, unfiltered.
+    if (! hostNotifications.add (listener))
+        juce::AudioProcessor::addListener (listener);
 }
 
 void Processor::removeListener (juce::AudioProcessorListener* listener)
 {
     hostNotifications.remove (listener);
+    juce::AudioProcessor::removeListener (listener);
 }
 
 void Processor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages)

@@ -365,3 +365,22 @@ TEST_F (ProgramHost, ListenersComeAndGoAndNeverHearANonFiniteValue)
     EXPECT_EQ (host.taken().size(), 1u);
     EXPECT_TRUE (second.taken().empty());
 }
+
+TEST_F (ProgramHost, ListenersPastTheForwardedOnesStillHearEveryChange)
+{
+    std::vector<std::unique_ptr<HostRecorder>> more;
+    for (int i = 0; i < HostNotifications::capacity + 2; ++i)
+        processor.addListener (more.emplace_back (std::make_unique<HostRecorder>()).get());
+
+    processor.parameterState.getParameter ("lows")->setValueNotifyingHost (0.75f);
+    for (auto& listener : more)
+        EXPECT_EQ (listener->taken().size(), 1u);
+
+    for (auto& listener : more)
+        processor.removeListener (listener.get());
+
+    processor.parameterState.getParameter ("lows")->setValueNotifyingHost (0.25f);
+    for (auto& listener : more)
+        EXPECT_TRUE (listener->taken().empty());
+    EXPECT_EQ (host.taken().size(), 2u);
+}
