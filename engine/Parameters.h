@@ -14,6 +14,9 @@ class TurboStage;
 //==============================================================================
 // The parameter vocabulary: every other part of the program names parameters through these.
 
+/** The type of the parameter state's tree, and so the root element of every state document of ours. */
+inline constexpr const char* stateTreeType = "Dravolin";
+
 /** The ids of the parameters that are neither band levels nor range dials. */
 inline constexpr const char* turboEnabledId = "turbo-enabled";
 inline constexpr const char* turboDriveId = "turbo-drive";

@@ -9,7 +9,7 @@ Processor::Processor()
                                 .withOutput ("Main", juce::AudioChannelSet::stereo(), true)),
       bandParameters (static_cast<size_t> (numBands)),
       dialParameters (static_cast<size_t> (numRanges)),
-      parameterState (*this, &undoManager, "Dravolin", createParameterLayout())
+      parameterState (*this, &undoManager, stateTreeType, createParameterLayout())
 {
     turboEnabledRaw.store (parameterState.getRawParameterValue (turboEnabledId));
     vizData = std::make_unique<VizData>();

@@ -33,7 +33,6 @@ namespace
     struct PresetGroup
     {
         const char* const* names;
-        int size;
         PresetLookup lookup;
     };
 
@@ -41,15 +40,13 @@ namespace
     {
         switch (group)
         {
-            case 0:  return { EdmPresets::namedResourceList, EdmPresets::namedResourceListSize, EdmPresets::getNamedResource };
-            case 1:  return { HipHopPresets::namedResourceList, HipHopPresets::namedResourceListSize, HipHopPresets::getNamedResource };
-            case 2:  return { GeneralPresets::namedResourceList, GeneralPresets::namedResourceListSize, GeneralPresets::getNamedResource };
-            case 3:  return { PopPresets::namedResourceList, PopPresets::namedResourceListSize, PopPresets::getNamedResource };
-            default: return { RockPresets::namedResourceList, RockPresets::namedResourceListSize, RockPresets::getNamedResource };
+            case 0:  return { EdmPresets::namedResourceList, EdmPresets::getNamedResource };
+            case 1:  return { HipHopPresets::namedResourceList, HipHopPresets::getNamedResource };
+            case 2:  return { GeneralPresets::namedResourceList, GeneralPresets::getNamedResource };
+            case 3:  return { PopPresets::namedResourceList, PopPresets::getNamedResource };
+            default: return { RockPresets::namedResourceList, RockPresets::getNamedResource };
         }
     }
-
-    const juce::Identifier stateType { "Dravolin" };
 } // namespace
 
 const std::vector<int>& getPresetBankStarts()
@@ -134,7 +131,7 @@ juce::ValueTree Processor::getPresetTree (int index)
 
     const auto source = presetGroup (group);
     const int position = index - starts[static_cast<size_t> (group)];
-    if (! juce::isPositiveAndBelow (position, source.size))
+    if (! juce::isPositiveAndBelow (position, groupSizes[group]))
         return {};
 
     int size = 0;
@@ -155,7 +152,7 @@ void Processor::loadProgram (int index)
 {
     const auto tree = getPresetTree (index);
 
-    if (! tree.isValid() || ! tree.hasType (stateType))
+    if (! tree.isValid() || ! tree.hasType (stateTreeType))
         return;
 
     replaceWholeState (tree);

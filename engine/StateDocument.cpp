@@ -1,5 +1,7 @@
 #include "engine/StateDocument.h"
 
+#include "engine/Parameters.h"
+
 #include <cmath>
 #include <cctype>
 #include <string>
@@ -9,7 +11,6 @@ namespace dravolin
 
 namespace
 {
-const juce::Identifier stateType { "Dravolin" };
 const juce::Identifier programAttribute { "program" };
 
 // Our documents are a root with one level of children; anything nested deeper is not ours, and the
@@ -195,7 +196,7 @@ void removeTextElements (juce::XmlElement& element)
 
 bool meetsHostRule (const juce::XmlElement& root)
 {
-    if (! root.hasTagName (stateType.toString()))
+    if (! root.hasTagName (stateTreeType))
         return false;
 
     for (auto* child : root.getChildIterator())
@@ -291,7 +292,7 @@ void writeHostState (const juce::ValueTree& state, int currentProgram,
                      const juce::AudioProcessorValueTreeState& parameters, juce::MemoryBlock& destination)
 {
     // A state loaded from a file with another root still saves as ours, so it can be restored.
-    juce::ValueTree written (stateType);
+    juce::ValueTree written (stateTreeType);
     written.copyPropertiesAndChildrenFrom (state, nullptr);
 
     for (auto child : written)
