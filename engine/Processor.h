@@ -126,6 +126,9 @@ public:
 private:
     void changeProgram (int index, bool reportValuesAsEdits);
 
+    /** Puts every parameter's present value into its element of the parameter state. */
+    void writeParameterValuesIntoState();
+
     HostNotifications hostNotifications;
 
     /** Carries the message-thread part of a state replacement made on another thread. Declared

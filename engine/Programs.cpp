@@ -185,12 +185,34 @@ void Processor::replaceWholeState (juce::ValueTree newState)
 
     // Under the state's lock the tree becomes the state and the undo history goes.
     parameterState.replaceState (newState);
+    writeParameterValuesIntoState();
     refreshParameterPointers();
 
     if (juce::MessageManager::existsAndIsCurrentThread())
         notifyStateReplaced();
     else
         stateReplacedNotifier.triggerAsyncUpdate();
+}
+
+void Processor::writeParameterValuesIntoState()
+{
+    // A parameter snaps what it is given to its own steps (a drive of 0.3 becomes 0), but the tree
+    // keeps the number as written until the parameter next changes, and the controls and the
+    // visualiser show the tree. Writing the snapped numbers now, outside the undo history, makes
+    // the tree say what the parameters hold before anything reads it.
+    for (auto* parameter : getParameters())
+    {
+        auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter);
+        if (ranged == nullptr)
+            continue;
+
+        auto element = parameterState.state.getChildWithProperty ("id", ranged->paramID);
+        const float held = ranged->convertFrom0to1 (ranged->getValue());
+
+        if (element.isValid()
+            && (! element.hasProperty ("value") || static_cast<float> (element.getProperty ("value")) != held))
+            element.setProperty ("value", held, nullptr);
+    }
 }
 
 void Processor::notifyStateReplaced()

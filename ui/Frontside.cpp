@@ -284,8 +284,7 @@ void Frontside::loadRandomProgram (int firstProgram, int programCount)
 {
     // The program load re-binds this view and calls onStateLoaded, so the controls need nothing
     // more from here. It is the user's own pick, so the host hears its values as the user's edits.
-    processor.setCurrentProgramFromEditor (pickProgram (static_cast<juce::int64> (juce::Time::getMillisecondCounter()),
-                                                        firstProgram, programCount));
+    processor.setCurrentProgramFromEditor (pickProgram (static_cast<juce::int64> (clickClock()), firstProgram, programCount));
 }
 
 //==============================================================================

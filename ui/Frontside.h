@@ -4,6 +4,7 @@
 #include "ui/Dials.h"
 #include "ui/PluginView.h"
 
+#include <functional>
 #include <memory>
 
 namespace dravolin
@@ -70,6 +71,10 @@ public:
     juce::Label turboLabel { "TURBO", "TURBO" };
     juce::Value turboEnabledValue;
     juce::Value turboDriveValue;
+
+    /** The clock a style click reads its seed from: the millisecond counter. A test sets a clock of
+        its own, so that a click loads a program it knows. */
+    std::function<juce::uint32()> clickClock = [] { return juce::Time::getMillisecondCounter(); };
 
 private:
     /** What the view installs as the processor's onStateLoaded; it reaches the view only while

@@ -1,7 +1,12 @@
 #include "frontside/FrontsideTestSupport.h"
 
+#include "ui/Backside.h"
+
 #include <cmath>
 #include <set>
+#include <stdexcept>
+#include <string>
+#include <utility>
 #include <vector>
 
 using namespace dravolin;
@@ -127,6 +132,40 @@ TEST_P (StyleClick, LoadsTheProgramThatTheClickTimePicksFromItsGroup)
 INSTANTIATE_TEST_SUITE_P (Buttons, StyleClick, ::testing::ValuesIn (styleGroups));
 
 //==============================================================================
+namespace
+{
+
+/** A click time at which a click on the group's button loads the program. */
+juce::uint32 clickTimePicking (int program, const StyleGroup& g)
+{
+    for (juce::uint32 seed = 0; seed < 1000000; ++seed)
+        if (Frontside::pickProgram (seed, g.firstProgram, g.programCount) == program)
+            return seed;
+
+    ADD_FAILURE() << "no click time picks program " << program << " with " << g.button;
+    return 0;
+}
+
+/** The button of the one style group that holds the program ("PULSE" aside). */
+const StyleGroup& ownGroupOf (int program)
+{
+    for (const auto& g : styleGroups)
+        if (g.programCount < 629 && program >= g.firstProgram && program < g.firstProgram + g.programCount)
+            return g;
+
+    throw std::logic_error ("no style group holds program " + std::to_string (program));
+}
+
+/** Clicks a style button with the front view's clock set so that the click loads the program. */
+void clickLoading (Frontside& front, Pointer& pointer, const StyleGroup& g, int program)
+{
+    front.clickClock = [time = clickTimePicking (program, g)] { return time; };
+    pointer.wait (1000);
+    pointer.click (front.*(g.member));
+}
+
+} // namespace
+
 TEST_F (FrontsideTest, AfterAStyleClickTheControlsShowAndEditTheNewState)
 {
     ShownOnDesktop shown (editor());
@@ -137,22 +176,21 @@ TEST_F (FrontsideTest, AfterAStyleClickTheControlsShowAndEditTheNewState)
     setValue ("turbo-enabled", true);
     setValue ("turbo-drive", 9.0);
 
-    for (const auto& g : styleGroups)
+    // One program each button loads, with drives off the dial's whole steps where the group has them.
+    const std::pair<const StyleGroup&, int> clicks[] = {
+        { styleGroups[0], 579 }, { styleGroups[1], 574 }, { styleGroups[2], 198 },
+        { styleGroups[3], 400 }, { styleGroups[4], 21 },  { styleGroups[5], 300 },
+    };
+
+    for (const auto& [g, program] : clicks)
     {
-        // Another program than any that the click can pick; "PULSE" can pick any, so it may take
-        // a second click some milliseconds later.
-        processor->setCurrentProgram (g.firstProgram == 0 && g.programCount == 130 ? 628 : 0);
+        processor->setCurrentProgram (0);
         const auto oldState = processor->parameterState.state;
 
-        for (int attempt = 0; attempt < 5 && processor->parameterState.state == oldState; ++attempt)
-        {
-            juce::Thread::sleep (attempt * 20);
-            pointer.wait (1000);
-            pointer.click (front().*(g.member));
-        }
+        clickLoading (front(), pointer, g, program);
 
-        const int program = processor->getCurrentProgram();
         const auto preset = processor->getPresetTree (program);
+        ASSERT_EQ (processor->getCurrentProgram(), program) << g.button;
         ASSERT_FALSE (processor->parameterState.state == oldState) << g.button;
         ASSERT_TRUE (processor->parameterState.state == preset) << g.button;
 
@@ -196,6 +234,150 @@ TEST_F (FrontsideTest, AfterAStyleClickTheControlsShowAndEditTheNewState)
         setValue ("lows", 2.5);
     }
 }
+
+//==============================================================================
+namespace
+{
+
+/** The factory programs holding a value that its parameter cannot take, in program order. */
+const int offGridPrograms[] = {
+    // A drive between the dial's whole steps (0.05 to 2.5).
+    1, 3, 6, 16, 17, 21, 22, 23, 27, 198,
+    // Band levels with two decimals.
+    251, 252, 253, 254, 255, 256, 257, 258, 259, 260,
+    // Band levels below the faders' -16 dB.
+    268, 270, 275,
+    // Drives again.
+    564, 565, 571, 574, 575, 578, 579,
+    // Band levels with two decimals.
+    619, 620, 621, 622, 623, 624, 625, 626, 627, 628,
+};
+
+/** The parameters whose held value differs from what the tree says. */
+std::string parametersTheTreeMisstates (Processor& processor, const juce::ValueTree& tree)
+{
+    std::string misstated;
+
+    for (auto* parameter : processor.getParameters())
+    {
+        auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter);
+        if (ranged == nullptr)
+            continue;
+
+        const auto element = tree.getChildWithProperty ("id", ranged->paramID);
+        if (! element.hasProperty ("value")
+            || static_cast<float> (element["value"]) != ranged->convertFrom0to1 (ranged->getValue()))
+            misstated += ranged->paramID.toStdString() + " holds " + std::to_string (ranged->convertFrom0to1 (ranged->getValue()))
+                       + ", the tree says " + element["value"].toString().toStdString() + "; ";
+    }
+
+    return misstated;
+}
+
+class OffGridProgram : public FrontsideTest, public ::testing::WithParamInterface<int>
+{
+protected:
+    /** Gives the parameters already what the program's numbers snap to, and has the state write
+        them back as its timer would. The load then changes no parameter, so nothing writes the
+        snapped numbers into the program's tree. */
+    void holdWhatTheProgramSnapsTo (int program)
+    {
+        for (const auto& element : processor->getPresetTree (program))
+        {
+            const auto id = element["id"].toString();
+            if (auto* parameter = processor->parameterState.getParameter (id); parameter != nullptr && element.hasProperty ("value"))
+                setValue (id, parameter->convertFrom0to1 (parameter->convertTo0to1 (static_cast<float> (element["value"]))));
+        }
+
+        processor->copyState();
+    }
+};
+
+} // namespace
+
+TEST (OffGridPrograms, TheTableHoldsEveryFactoryProgramWithAValueItsParameterCannotTake)
+{
+    Processor processor;
+    std::vector<int> found;
+
+    for (int program = 0; program < processor.getNumPrograms(); ++program)
+    {
+        bool offGrid = false;
+
+        for (const auto& element : processor.getPresetTree (program))
+        {
+            auto* parameter = processor.parameterState.getParameter (element["id"].toString());
+            if (parameter == nullptr || ! element.hasProperty ("value"))
+                continue;
+
+            // Float rounding aside: a value off the steps or out of the range.
+            const auto listed = static_cast<float> (element["value"]);
+            offGrid = offGrid || std::abs (parameter->convertFrom0to1 (parameter->convertTo0to1 (listed)) - listed) > 1.0e-4f;
+        }
+
+        if (offGrid)
+            found.push_back (program);
+    }
+
+    EXPECT_EQ (found, std::vector<int> (std::begin (offGridPrograms), std::end (offGridPrograms)))
+        << ::testing::PrintToString (found);
+}
+
+TEST_P (OffGridProgram, RightAfterAStyleClickEveryControlAndTheSavedStateShowWhatTheParametersHold)
+{
+    const int program = GetParam();
+    const auto& g = ownGroupOf (program);
+
+    ShownOnDesktop shown (editor());
+    Pointer pointer (editor());
+
+    holdWhatTheProgramSnapsTo (program);
+    clickLoading (front(), pointer, g, program);
+    ASSERT_EQ (processor->getCurrentProgram(), program) << g.button;
+    ASSERT_TRUE (processor->parameterState.state == processor->getPresetTree (program));
+
+    // No message has run since the click.
+    EXPECT_EQ (parametersTheTreeMisstates (*processor, processor->parameterState.state), "");
+    EXPECT_DOUBLE_EQ (front().turboDial->getValue(), value ("turbo-drive"));
+    EXPECT_FLOAT_EQ (editor().visualiser->turboAmount, value ("turbo-drive") / 11.0f);
+    EXPECT_DOUBLE_EQ (dial().getValue(), value (rangeParameterId (0)));
+
+    juce::MemoryBlock saved;
+    processor->getStateInformation (saved);
+    const auto savedXml = juce::parseXML (saved.toString());
+    ASSERT_NE (savedXml, nullptr);
+    EXPECT_EQ (parametersTheTreeMisstates (*processor, juce::ValueTree::fromXml (*savedXml)), "");
+
+    // The state's own write-back, whenever it runs, finds nothing to change and nothing to undo.
+    pumpMessages (150);
+    EXPECT_EQ (parametersTheTreeMisstates (*processor, processor->parameterState.state), "");
+    EXPECT_FALSE (processor->undoManager.canUndo());
+}
+
+TEST_P (OffGridProgram, RightAfterAHostProgramChangeTheBackViewShowsWhatTheParametersHold)
+{
+    const int program = GetParam();
+    editor().toggleView();
+    auto* back = dynamic_cast<Backside*> (editor().getView());
+    ASSERT_NE (back, nullptr);
+
+    holdWhatTheProgramSnapsTo (program);
+    processor->setCurrentProgram (program);
+    ASSERT_TRUE (processor->parameterState.state == processor->getPresetTree (program));
+
+    EXPECT_EQ (parametersTheTreeMisstates (*processor, processor->parameterState.state), "");
+
+    // Within float rounding, well inside a step.
+    for (int i = 0; i < numBands; ++i)
+        EXPECT_NEAR (back->faders[i]->getValue(), value (makeBandParameterId (i)), 1.0e-5) << makeBandParameterId (i);
+    for (int k = 0; k < numRanges; ++k)
+        EXPECT_NEAR (back->rangeDials[k]->getValue(), value (rangeParameterId (k)), 1.0e-5) << rangeParameterId (k);
+    EXPECT_DOUBLE_EQ (back->turboDial->getValue(), value ("turbo-drive"));
+    EXPECT_FLOAT_EQ (editor().visualiser->turboAmount, value ("turbo-drive") / 11.0f);
+    EXPECT_FALSE (processor->undoManager.canUndo());
+}
+
+INSTANTIATE_TEST_SUITE_P (FactoryPrograms, OffGridProgram, ::testing::ValuesIn (offGridPrograms));
 
 TEST_F (FrontsideTest, AProgramLoadLeavesNothingToUndo)
 {
