@@ -174,7 +174,8 @@ TEST_P (MainDialClicks, ResetOnADoubleClickAndLearnOnShift)
     EXPECT_EQ (processor->midiLearn.learnParameterId, c.expectedToggles > 0 ? "turbo-drive" : "lows")
         << "the target is the drive, whichever range the dial edits";
 
-    pumpMessages (20);
+    processor->copyState();
+    drainMessages();
     EXPECT_NEAR (value (rangeIds[c.range]), c.expectedGain, 0.011f) << "nothing changes afterwards";
 }
 
@@ -244,6 +245,9 @@ TEST_F (FrontsideTest, OverlappingControlsLeaveTheClickToTheOneOnTop)
         { "switch under the label", { 540.0f, 595.0f }, false, false },
         { "switch below the label", { 540.0f, 610.0f }, false, true },
     };
+
+    // Each click picks the same program.
+    front().clickClock = [] { return 12345u; };
 
     for (const auto& c : cases)
     {

@@ -103,27 +103,31 @@ TEST_P (StyleClick, LoadsTheProgramThatTheClickTimePicksFromItsGroup)
     const auto g = GetParam();
     ShownOnDesktop shown (editor());
     Pointer pointer (editor());
+    auto& button = front().*(g.member);
 
-    for (int click = 0; click < 8; ++click)
+    // A view's own clock is the millisecond counter, read at the click (differences, so that a
+    // wrap of the counter changes nothing).
+    const auto before = juce::Time::getMillisecondCounter();
+    const auto readAt = front().clickClock();
+    const auto after = juce::Time::getMillisecondCounter();
+    EXPECT_LE (readAt - before, after - before);
+
+    // A program's own tree is the state before each click, so whatever the click picks, even the
+    // program loaded now, its tree is the state after it.
+    const int outside = g.firstProgram == 498 ? 1 : 628;
+
+    // Click times just after start-up and where the millisecond counter wraps round.
+    for (const juce::uint32 time : { 0u, 1u, 2u, 977u, 65536u, 0xfffffffeu, 0xffffffffu })
     {
-        // Clicks some milliseconds apart meet other seeds.
-        juce::Thread::sleep (7 + 13 * click);
+        processor->setCurrentProgram (outside);
+        front().clickClock = [time] { return time; };
         pointer.wait (1000);
-
-        auto& button = front().*(g.member);
-        const auto before = juce::Time::getMillisecondCounter();
         pointer.click (button);
-        const auto after = juce::Time::getMillisecondCounter();
 
         const int program = processor->getCurrentProgram();
-        EXPECT_GE (program, g.firstProgram) << "click " << click;
-        EXPECT_LT (program, g.firstProgram + g.programCount) << "click " << click;
-
-        bool pickedAtClickTime = false;
-        for (auto t = before; t <= after; ++t)
-            pickedAtClickTime = pickedAtClickTime || Frontside::pickProgram (t, g.firstProgram, g.programCount) == program;
-
-        EXPECT_TRUE (pickedAtClickTime) << "program " << program << " between " << before << " and " << after;
+        EXPECT_EQ (program, Frontside::pickProgram (time, g.firstProgram, g.programCount)) << "time " << time;
+        EXPECT_GE (program, g.firstProgram) << "time " << time;
+        EXPECT_LT (program, g.firstProgram + g.programCount) << "time " << time;
         EXPECT_TRUE (processor->parameterState.state == processor->getPresetTree (program))
             << "the program's own tree is the state";
     }
@@ -348,8 +352,9 @@ TEST_P (OffGridProgram, RightAfterAStyleClickEveryControlAndTheSavedStateShowWha
     ASSERT_NE (savedXml, nullptr);
     EXPECT_EQ (parametersTheTreeMisstates (*processor, juce::ValueTree::fromXml (*savedXml)), "");
 
-    // The state's own write-back, whenever it runs, finds nothing to change and nothing to undo.
-    pumpMessages (150);
+    // The state's own write-back finds nothing to change and nothing to undo.
+    processor->copyState();
+    drainMessages();
     EXPECT_EQ (parametersTheTreeMisstates (*processor, processor->parameterState.state), "");
     EXPECT_FALSE (processor->undoManager.canUndo());
 }
@@ -390,7 +395,8 @@ TEST_F (FrontsideTest, AProgramLoadLeavesNothingToUndo)
     {
         processor->setCurrentProgram (program);
         EXPECT_FALSE (processor->undoManager.canUndo()) << "program " << program;
-        pumpMessages (50);
+        processor->copyState();
+        drainMessages();
         EXPECT_FALSE (processor->undoManager.canUndo()) << "program " << program;
     }
 
@@ -413,7 +419,8 @@ TEST_F (FrontsideTest, AnUndoRightAfterAProgramLoadChangesNoParameter)
 
     setValue ("lows", 3.0);
     processor->setCurrentProgram (program);
-    pumpMessages (50);
+    processor->copyState();
+    drainMessages();
 
     std::vector<float> before;
     for (auto* parameter : processor->getParameters())
@@ -421,7 +428,8 @@ TEST_F (FrontsideTest, AnUndoRightAfterAProgramLoadChangesNoParameter)
 
     EXPECT_FALSE (processor->undoManager.canUndo());
     processor->undoManager.undo();
-    pumpMessages (100);
+    processor->copyState();
+    drainMessages();
 
     size_t index = 0;
     for (auto* parameter : processor->getParameters())
