@@ -16,7 +16,7 @@ cmake --build build --parallel "$jobs"
 echo "== Tests"
 # Every test runs against a virtual display, so GUI tests are real and nothing needs a screen.
 unset DISPLAY
-xvfb-run -a -s "-screen 0 1600x1200x24" \
+xvfb-run -a -s "-noreset -screen 0 1600x1200x24" \
     ctest --test-dir build --output-on-failure --parallel "$jobs" --timeout 600
 
 echo "== ThreadSanitizer"

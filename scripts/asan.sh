@@ -24,4 +24,4 @@ echo "-- headless checks (no display)"
 env -u DISPLAY "$BUILD_DIR/tests/clap/clap_headless_tests" --gtest_brief=1
 
 echo "-- host checks (virtual display)"
-env -u DISPLAY xvfb-run -a -s "-screen 0 1600x1200x24" "$BUILD_DIR/tests/clap/clap_host_tests" --gtest_brief=1
+env -u DISPLAY xvfb-run -a -s "-noreset -screen 0 1600x1200x24" "$BUILD_DIR/tests/clap/clap_host_tests" --gtest_brief=1

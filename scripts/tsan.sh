@@ -15,7 +15,7 @@ status=0
 for target in "${programs[@]}"; do
     exe="$build/tests/${target%_tests}/$target"
     echo "-- $target under ThreadSanitizer"
-    if ! xvfb-run -a -s "-screen 0 1600x1200x24" "$exe" --gtest_filter='*Race*'; then
+    if ! xvfb-run -a -s "-noreset -screen 0 1600x1200x24" "$exe" --gtest_filter='*Race*'; then
         status=1
     fi
 done

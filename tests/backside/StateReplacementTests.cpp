@@ -163,7 +163,8 @@ TEST_F (BacksideStateReplacement, AProgramLoadLeavesNothingToUndo)
     {
         processor->setCurrentProgram (program);
         EXPECT_FALSE (processor->undoManager.canUndo()) << "program " << program;
-        pumpMessages (50);
+        processor->copyState();
+        drainMessages();
         EXPECT_FALSE (processor->undoManager.canUndo()) << "program " << program;
     }
 

@@ -18,6 +18,14 @@ void pumpMessages (int milliseconds)
     pumpUntil ([] { return false; }, milliseconds);
 }
 
+void drainMessages()
+{
+    // Bounded, since a component that repaints or a timer may keep posting.
+    for (int i = 0; i < 100000 && juce::dispatchNextMessageOnSystemQueue (true); ++i)
+    {
+    }
+}
+
 bool pumpUntil (const std::function<bool()>& condition, int timeoutMilliseconds)
 {
     const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (timeoutMilliseconds);

@@ -48,7 +48,8 @@ TEST (FrontsideRace, ClosingTheEditorWhileTheSelectorChangesOnAnotherThread)
         const auto closing = juce::Time::getMillisecondCounter();
         processor.editorBeingDeleted (holder.get());
         holder.reset();
-        EXPECT_LT (juce::Time::getMillisecondCounter() - closing, 2000u) << "round " << round;
+        // A guard against a lock that never comes free, far above any close on a busy machine.
+        EXPECT_LT (juce::Time::getMillisecondCounter() - closing, 30000u) << "round " << round;
 
         ASSERT_TRUE (automation.keepsGoing (50, 5000)) << "round " << round;
 

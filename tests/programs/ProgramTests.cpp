@@ -312,7 +312,8 @@ TEST_F (ProgramHost, AProgramTheHostChoosesReachesItAsNoEditOnAnyThread)
     processor.setCurrentProgram (42);
     std::thread hostThread ([&] { processor.setCurrentProgram (43); });
     hostThread.join();
-    dravolin::test::pumpMessages (100);
+    processor.copyState();
+    dravolin::test::drainMessages();
 
     EXPECT_EQ (processor.getCurrentProgram(), 43);
     float moved = 0.0f;

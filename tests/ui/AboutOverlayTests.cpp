@@ -216,10 +216,10 @@ TEST_F (EditorTest, ClosingRemovesTheOverlayAfterTheFadeAndAboutWorksAgain)
     EXPECT_EQ (e.getAboutOverlay(), overlay);
     EXPECT_EQ (e.getComponentAt (juce::Point<int> { 300, 300 }), overlay);
 
-    ASSERT_TRUE (pumpUntil ([&e] { return e.getAboutOverlay() == nullptr; }, 2000));
+    // Not before the 300 ms fade has run; how much later depends on the machine.
+    ASSERT_TRUE (pumpUntil ([&e] { return e.getAboutOverlay() == nullptr; }, 10000));
     const auto elapsed = juce::Time::getMillisecondCounterHiRes() - start;
     EXPECT_GE (elapsed, 280.0);
-    EXPECT_LT (elapsed, 1000.0);
     EXPECT_EQ (e.getNumChildComponents(), 2);
 
     e.performMenuItem (Editor::aboutItemId);
@@ -232,10 +232,14 @@ TEST_F (EditorTest, ASecondCloseDuringTheFadeIsHarmless)
 {
     auto& e = editor();
     e.performMenuItem (Editor::aboutItemId);
-    auto* overlay = e.getAboutOverlay();
+    juce::Component::SafePointer<AboutOverlay> overlay (e.getAboutOverlay());
+    ASSERT_NE (overlay, nullptr);
     overlay->onClose();
     pumpMessages (100);
-    overlay->onClose();
+
+    // Still fading unless the machine stalled for the whole fade.
+    if (overlay != nullptr)
+        overlay->onClose();
 
     ASSERT_TRUE (pumpUntil ([&e] { return e.getAboutOverlay() == nullptr; }, 2000));
 

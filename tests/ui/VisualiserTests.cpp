@@ -103,6 +103,8 @@ TEST (Visualiser, SignalFillsTheJarWithThirtyBubblesThatEnterFromBelow)
     const auto m = signal();
     f.visualiser.spectrumReady (m.data());
 
+    // The bubbles come from a generator seeded at random. Each bound holds for every draw: a sum
+    // such as 0.001 + 0.004 * r can round up to its end in floats.
     auto& particles = f.visualiser.particles;
     ASSERT_EQ (particles.size(), 30u);
     for (const auto& p : particles)
@@ -112,9 +114,9 @@ TEST (Visualiser, SignalFillsTheJarWithThirtyBubblesThatEnterFromBelow)
         EXPECT_LE (p.y, 0.0f);
         EXPECT_GT (p.y, -1.0f);
         EXPECT_GE (p.speed, 0.002f);
-        EXPECT_LT (p.speed, 0.007f);
+        EXPECT_LE (p.speed, 0.007f);
         EXPECT_GE (p.size, 0.02f);
-        EXPECT_LT (p.size, 0.09f);
+        EXPECT_LE (p.size, 0.09f);
         EXPECT_EQ (p.life, 1.0f);
     }
 
@@ -124,11 +126,11 @@ TEST (Visualiser, SignalFillsTheJarWithThirtyBubblesThatEnterFromBelow)
     for (const auto& p : particles)
     {
         EXPECT_GE (p.y, 1.0f);
-        EXPECT_LT (p.y, 1.2f);
+        EXPECT_LE (p.y, 1.2f);
         EXPECT_GE (p.speed, 0.001f);
-        EXPECT_LT (p.speed, 0.005f);
+        EXPECT_LE (p.speed, 0.005f);
         EXPECT_GE (p.size, 0.015f);
-        EXPECT_LT (p.size, 0.045f);
+        EXPECT_LE (p.size, 0.045f);
         EXPECT_EQ (p.life, 1.0f);
     }
 
