@@ -41,7 +41,8 @@ void restore (Processor& p, const void* data, size_t size)
     p.setStateInformation (data, static_cast<int> (size));
 }
 
-bool restore (Processor& p, const std::string& bytes)
+/** True when the processor took the state. */
+bool restored (Processor& p, const std::string& bytes)
 {
     return p.restoreHostState (bytes.data(), bytes.size());
 }
@@ -193,9 +194,9 @@ TEST (HostState, HostileStatesAreRefusedOrTakenWithoutWhatIsNotOurs)
             Processor clean;
             randomise (clean, 17);
             clean.setCurrentProgram (300);
-            ASSERT_TRUE (restore (clean, hostile.loadsAs)) << hostile.name;
+            ASSERT_TRUE (restored (clean, hostile.loadsAs)) << hostile.name;
 
-            EXPECT_TRUE (restore (target, hostile.bytes)) << hostile.name;
+            EXPECT_TRUE (restored (target, hostile.bytes)) << hostile.name;
             EXPECT_EQ (allValues (target), allValues (clean)) << hostile.name;
             EXPECT_EQ (target.getCurrentProgram(), 300) << hostile.name;
             EXPECT_EQ (notifications, 1) << hostile.name;
@@ -203,7 +204,7 @@ TEST (HostState, HostileStatesAreRefusedOrTakenWithoutWhatIsNotOurs)
             continue;
         }
 
-        EXPECT_FALSE (restore (target, hostile.bytes)) << hostile.name;
+        EXPECT_FALSE (restored (target, hostile.bytes)) << hostile.name;
         target.setStateInformation (hostile.bytes.data(), static_cast<int> (hostile.bytes.size()));
         EXPECT_EQ (allValues (target), before) << hostile.name;
         EXPECT_EQ (target.getCurrentProgram(), 300) << hostile.name;
@@ -212,7 +213,7 @@ TEST (HostState, HostileStatesAreRefusedOrTakenWithoutWhatIsNotOurs)
 
     // The table's documents are refused for what they carry, not for being ours.
     Processor target;
-    EXPECT_TRUE (restore (target, dravolin::test::goodState()));
+    EXPECT_TRUE (restored (target, dravolin::test::goodState()));
     EXPECT_FLOAT_EQ (target.parameterState.getRawParameterValue ("lows")->load(), 3.0f);
 }
 
@@ -231,9 +232,9 @@ TEST (HostState, SixteenLevelsOfElementsAreTakenSeventeenAreNot)
     };
 
     Processor target;
-    EXPECT_FALSE (restore (target, nested (17)));
+    EXPECT_FALSE (restored (target, nested (17)));
     EXPECT_FLOAT_EQ (target.parameterState.getRawParameterValue ("lows")->load(), 0.0f);
-    EXPECT_TRUE (restore (target, nested (16)));
+    EXPECT_TRUE (restored (target, nested (16)));
     EXPECT_FLOAT_EQ (target.parameterState.getRawParameterValue ("lows")->load(), 3.0f);
 }
 
@@ -273,7 +274,7 @@ TEST (HostState, ATakenStateKeepsNothingButOurParametersEachWithOneValue)
         EXPECT_EQ (static_cast<double> (child.getProperty ("value")), expected[i].second) << expected[i].first;
     }
 
-    ASSERT_TRUE (restore (target, text));
+    ASSERT_TRUE (restored (target, text));
     EXPECT_FLOAT_EQ (target.parameterState.getRawParameterValue ("lows")->load(), 2.5f);
     EXPECT_FLOAT_EQ (target.parameterState.getRawParameterValue ("highs")->load(), -6.0f);
     EXPECT_FLOAT_EQ (target.parameterState.getRawParameterValue ("band-level-03")->load(), 0.0f);
@@ -307,7 +308,7 @@ TEST (HostState, AnyStateTakenReopensAsSavedAndAnyRefusedChangesNothing)
         const auto programBefore = target.getCurrentProgram();
         const auto notificationsBefore = notifications;
 
-        if (restore (target, bytes))
+        if (restored (target, bytes))
         {
             ++taken;
             ASSERT_EQ (notifications, notificationsBefore + 1) << bytes;
