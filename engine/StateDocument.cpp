@@ -2,9 +2,13 @@
 
 #include "engine/Parameters.h"
 
+#include <expat.h>
+
 #include <cmath>
-#include <cctype>
-#include <string>
+#include <limits>
+#include <memory>
+#include <set>
+#include <string_view>
 
 namespace dravolin
 {
@@ -13,164 +17,23 @@ namespace
 {
 const juce::Identifier programAttribute { "program" };
 
-// Our documents are a root with one level of children; anything nested deeper is not ours, and the
-// framework's reader recurses once per level.
+// Our documents are a root with one level of children; anything nested deeper is not ours.
 constexpr int maxElementDepth = 16;
 
-/** True at an entity reference the framework resolves on its own: the five predefined ones and
-    character references. Anything else would have to come from a declaration. */
-bool isPlainEntityAt (const std::string& text, std::size_t ampersand)
-{
-    const auto end = text.find (';', ampersand);
-    if (end == std::string::npos || end - ampersand > 12)
-        return false;
-
-    const auto name = text.substr (ampersand + 1, end - ampersand - 1);
-
-    if (name == "amp" || name == "lt" || name == "gt" || name == "quot" || name == "apos")
-        return true;
-
-    if (name.size() < 2 || name[0] != '#')
-        return false;
-
-    const bool hex = name[1] == 'x';
-    const auto digits = name.substr (hex ? 2 : 1);
-
-    if (digits.empty())
-        return false;
-
-    for (const char c : digits)
-        if (! (std::isdigit (static_cast<unsigned char> (c)) || (hex && std::isxdigit (static_cast<unsigned char> (c)))))
-            return false;
-
-    return true;
-}
-
-/** A look at the raw text before the framework parses it. It refuses what that reader can't take
-    safely or would take only in part: declarations (a DOCTYPE can define entities that expand
-    without end), other entities, nesting deep enough to exhaust the stack, and anything but one
-    complete root element (the reader accepts a document cut off inside its root). */
-bool isOneCompleteSafeDocument (const std::string& text)
-{
-    int depth = 0;
-    bool rootClosed = false;
-    std::size_t i = 0;
-    const std::size_t n = text.size();
-
-    const auto skipPast = [&text, &i] (std::size_t from, const char* terminator)
-    {
-        const auto end = text.find (terminator, from);
-        if (end == std::string::npos)
-            return false;
-
-        i = end + std::char_traits<char>::length (terminator);
-        return true;
-    };
-
-    while (i < n)
-    {
-        const char c = text[i];
-
-        if (c != '<')
-        {
-            if (c == '&' && ! isPlainEntityAt (text, i))
-                return false;
-
-            // Outside the root there is room for blanks only.
-            if (depth == 0 && ! std::isspace (static_cast<unsigned char> (c)))
-                return false;
-
-            ++i;
-            continue;
-        }
-
-        if (text.compare (i, 4, "<!--") == 0)
-        {
-            if (! skipPast (i + 4, "-->"))
-                return false;
-            continue;
-        }
-
-        if (text.compare (i, 9, "<![CDATA[") == 0)
-        {
-            if (depth == 0 || ! skipPast (i + 9, "]]>"))
-                return false;
-            continue;
-        }
-
-        if (text.compare (i, 2, "<?") == 0)
-        {
-            if (! skipPast (i + 2, "?>"))
-                return false;
-            continue;
-        }
-
-        if (text.compare (i, 2, "<!") == 0)
-            return false;
-
-        const bool closing = i + 1 < n && text[i + 1] == '/';
-        char quote = 0;
-        std::size_t j = i + 1;
-
-        for (; j < n; ++j)
-        {
-            const char t = text[j];
-
-            if (quote != 0)
-            {
-                if (t == quote)
-                    quote = 0;
-                else if (t == '&' && ! isPlainEntityAt (text, j))
-                    return false;
-            }
-            else if (t == '"' || t == '\'')
-            {
-                quote = t;
-            }
-            else if (t == '>')
-            {
-                break;
-            }
-        }
-
-        if (j >= n)
-            return false;
-
-        if (closing)
-        {
-            if (depth == 0)
-                return false;
-
-            if (--depth == 0)
-                rootClosed = true;
-        }
-        else
-        {
-            if (depth == 0 && rootClosed)
-                return false; // a second root
-
-            if (text[j - 1] == '/')
-                rootClosed = rootClosed || depth == 0;
-            else if (++depth > maxElementDepth)
-                return false;
-        }
-
-        i = j + 1;
-    }
-
-    return rootClosed && depth == 0;
-}
-
-/** True when the whole text (blanks around it aside) is one finite decimal number. */
-bool isFiniteNumberText (const juce::String& text)
+/** The number the whole text (blanks around it aside) holds, when it is one finite decimal number. */
+std::optional<double> readFiniteNumber (const juce::String& text)
 {
     const auto trimmed = text.trim();
     if (trimmed.isEmpty())
-        return false;
+        return std::nullopt;
 
     auto p = trimmed.getCharPointer();
     const double number = juce::CharacterFunctions::readDoubleValue (p);
-    return p.isEmpty() && std::isfinite (number);
+
+    if (! p.isEmpty() || ! std::isfinite (number))
+        return std::nullopt;
+
+    return number;
 }
 
 /** A program number as written: decimal digits only, small enough for an int. */
@@ -184,46 +47,154 @@ std::optional<int> readProgramNumber (const juce::String& text)
     return trimmed.getIntValue();
 }
 
-/** A value tree has nothing like XML text, and elements below the root's children are never read:
-    text is dropped before the conversion rather than left for it to trip over. */
-void removeTextElements (juce::XmlElement& element)
+/** A number as the parameter state reads it, a float, kept finite: beyond a float's range it is the
+    largest float of its sign, which the parameter then limits to its own range. A float written out
+    and read back is the same float, so a saved state restores the same values. */
+float asStateFloat (double number)
 {
-    element.deleteAllTextElements();
-
-    for (auto* child : element.getChildIterator())
-        removeTextElements (*child);
+    constexpr auto largest = static_cast<double> (std::numeric_limits<float>::max());
+    return static_cast<float> (juce::jlimit (-largest, largest, number));
 }
 
-bool meetsHostRule (const juce::XmlElement& root)
+/** A UTF-16 byte-order mark makes the parser switch encodings whatever it was told. */
+bool startsWithUtf16Mark (const void* data, std::size_t sizeInBytes)
 {
-    if (! root.hasTagName (stateTreeType))
+    if (sizeInBytes < 2)
         return false;
 
-    for (auto* child : root.getChildIterator())
-        if (child->hasAttribute ("value") && ! isFiniteNumberText (child->getStringAttribute ("value")))
-            return false;
-
-    return true;
+    const auto* bytes = static_cast<const unsigned char*> (data);
+    return (bytes[0] == 0xff && bytes[1] == 0xfe) || (bytes[0] == 0xfe && bytes[1] == 0xff);
 }
 
-bool meetsXmlFileRule (const juce::XmlElement& root, const juce::AudioProcessorValueTreeState& parameters)
+/** One document read by expat. The handlers note what the document holds and stop the parser at the
+    first thing that refuses it. Text, comments and processing instructions are never looked at, nor
+    anything below the root's children but their depth. */
+class Reading
 {
-    bool namesAParameter = false;
-
-    for (auto* child : root.getChildIterator())
+public:
+    Reading (StateSource sourceToRead, const juce::AudioProcessorValueTreeState& parametersToFill)
+        : source (sourceToRead), parameters (parametersToFill)
     {
-        if (parameters.getParameter (child->getStringAttribute ("id")) == nullptr)
-            continue;
-
-        if (child->hasAttribute ("value") && ! isFiniteNumberText (child->getStringAttribute ("value")))
-            return false;
-
-        namesAParameter = true;
     }
 
-    // A document that names none of our parameters is not a settings file at all.
-    return namesAParameter;
-}
+    /** Reads the whole text: true when it is one well-formed document that nothing refused. */
+    bool parse (const void* data, std::size_t sizeInBytes)
+    {
+        // A host state is ours and so UTF-8; a file is read in whatever encoding it declares.
+        const std::unique_ptr<XML_ParserStruct, decltype (&XML_ParserFree)>
+            parser (XML_ParserCreate (source == StateSource::host ? "UTF-8" : nullptr), &XML_ParserFree);
+
+        if (parser == nullptr)
+            return false;
+
+        expat = parser.get();
+        XML_SetUserData (expat, this);
+        XML_SetElementHandler (expat, &Reading::elementStarted, &Reading::elementEnded);
+        // A document type may declare entities that expand without end; ours never has one.
+        XML_SetStartDoctypeDeclHandler (expat, &Reading::doctypeStarted);
+
+        const bool wellFormed = XML_Parse (expat, static_cast<const char*> (data), static_cast<int> (sizeInBytes), XML_TRUE)
+                                == XML_STATUS_OK;
+        expat = nullptr;
+        return wellFormed && ! refused;
+    }
+
+    StateSource source;
+    const juce::AudioProcessorValueTreeState& parameters;
+
+    juce::String rootName;
+    std::optional<juce::String> programText;
+    /** The parameters the direct children name, in document order, each with its value. */
+    std::vector<std::pair<juce::String, float>> values;
+
+private:
+    void refuse()
+    {
+        refused = true;
+        XML_StopParser (expat, XML_FALSE);
+    }
+
+    void elementStarted (std::string_view name, const XML_Char** attributes)
+    {
+        if (++depth > maxElementDepth)
+            return refuse();
+
+        if (depth == 1)
+            return rootStarted (name, attributes);
+
+        // Elements below the root's children are never read.
+        if (depth == 2)
+            childStarted (attributes);
+    }
+
+    void rootStarted (std::string_view name, const XML_Char** attributes)
+    {
+        rootName = juce::String::fromUTF8 (name.data(), static_cast<int> (name.size()));
+
+        // Compared as written: "dravolin" is somebody else's.
+        if (source == StateSource::host && name != stateTreeType)
+            return refuse();
+
+        // "Load XML" takes a host state too, and ignores its program.
+        if (source == StateSource::host)
+            if (const auto* program = find (attributes, programAttribute.getCharPointer().getAddress()))
+                programText = juce::String::fromUTF8 (program);
+    }
+
+    void childStarted (const XML_Char** attributes)
+    {
+        const auto* idText = find (attributes, "id");
+        const auto* valueText = find (attributes, "value");
+        auto* parameter = idText != nullptr ? parameters.getParameter (juce::String::fromUTF8 (idText)) : nullptr;
+
+        const auto number = valueText != nullptr ? readFiniteNumber (juce::String::fromUTF8 (valueText)) : std::nullopt;
+
+        // A host state holds numbers only; a file is held to that only where it names a parameter.
+        const bool checked = source == StateSource::host || parameter != nullptr;
+        if (checked && valueText != nullptr && ! number.has_value())
+            return refuse();
+
+        if (parameter == nullptr)
+            return;
+
+        // Which of two values was meant can't be told.
+        if (! named.insert (parameter).second)
+            return refuse();
+
+        // Without a value the parameter takes its default, as the parameter state would give it.
+        values.emplace_back (parameter->paramID, number.has_value() ? asStateFloat (*number)
+                                                                    : parameter->convertFrom0to1 (parameter->getDefaultValue()));
+    }
+
+    static const XML_Char* find (const XML_Char** attributes, const char* name)
+    {
+        for (auto** a = attributes; *a != nullptr; a += 2)
+            if (std::string_view (a[0]) == name)
+                return a[1];
+
+        return nullptr;
+    }
+
+    static void XMLCALL elementStarted (void* reading, const XML_Char* name, const XML_Char** attributes)
+    {
+        static_cast<Reading*> (reading)->elementStarted (name, attributes);
+    }
+
+    static void XMLCALL elementEnded (void* reading, const XML_Char*)
+    {
+        --static_cast<Reading*> (reading)->depth;
+    }
+
+    static void XMLCALL doctypeStarted (void* reading, const XML_Char*, const XML_Char*, const XML_Char*, int)
+    {
+        static_cast<Reading*> (reading)->refuse();
+    }
+
+    XML_Parser expat = nullptr;
+    int depth = 0;
+    bool refused = false;
+    std::set<const juce::RangedAudioParameter*> named;
+};
 } // namespace
 
 std::optional<StateDocument> readStateDocument (const void* data, std::size_t sizeInBytes, StateSource source,
@@ -232,57 +203,36 @@ std::optional<StateDocument> readStateDocument (const void* data, std::size_t si
     if (data == nullptr || sizeInBytes == 0 || sizeInBytes > maxStateBytes)
         return std::nullopt;
 
-    // A host state is UTF-8 text of our own making: other bytes mean it was damaged. A file may be in
-    // any encoding the framework recognises.
-    if (source == StateSource::host
-        && ! juce::CharPointer_UTF8::isValidString (static_cast<const char*> (data), static_cast<int> (sizeInBytes)))
+    if (source == StateSource::host && startsWithUtf16Mark (data, sizeInBytes))
         return std::nullopt;
 
-    const auto text = juce::String::createStringFromData (data, static_cast<int> (sizeInBytes));
-
-    if (! isOneCompleteSafeDocument (text.toStdString()))
+    Reading reading (source, parameters);
+    if (! reading.parse (data, sizeInBytes))
         return std::nullopt;
 
-    // Parsed from the text alone, so nothing in it can make the reader open other files.
-    const auto xml = juce::XmlDocument::parse (text);
-    if (xml == nullptr)
-        return std::nullopt;
-
-    const bool acceptable = source == StateSource::host ? meetsHostRule (*xml) : meetsXmlFileRule (*xml, parameters);
-    if (! acceptable)
+    // A file that names none of our parameters is not a settings file at all.
+    if (source == StateSource::xmlFile && reading.values.empty())
         return std::nullopt;
 
     StateDocument document;
 
-    if (source == StateSource::host && xml->hasAttribute (programAttribute.toString()))
+    if (reading.programText.has_value())
     {
-        document.program = readProgramNumber (xml->getStringAttribute (programAttribute.toString()));
+        document.program = readProgramNumber (*reading.programText);
 
         if (! document.program.has_value())
             return std::nullopt;
     }
 
-    // The program number belongs to the host state, never to the parameter state.
-    xml->removeAttribute (programAttribute.toString());
-    removeTextElements (*xml);
+    // The root's name is a file's to choose (the state's type becomes it); a host state's is ours.
+    document.tree = juce::ValueTree (reading.rootName);
 
-    document.tree = juce::ValueTree::fromXml (*xml);
-    if (! document.tree.isValid())
-        return std::nullopt;
-
-    // The element's name plays no part in what is loaded, but the parameter state only follows
-    // later edits on "PARAM" children: give every known parameter one.
-    for (int i = 0; i < document.tree.getNumChildren(); ++i)
+    for (const auto& [id, value] : reading.values)
     {
-        auto child = document.tree.getChild (i);
-
-        if (child.hasType ("PARAM") || parameters.getParameter (child.getProperty ("id").toString()) == nullptr)
-            continue;
-
         juce::ValueTree param ("PARAM");
-        param.copyPropertiesFrom (child, nullptr);
-        document.tree.removeChild (i, nullptr);
-        document.tree.addChild (param, i, nullptr);
+        param.setProperty ("id", id, nullptr);
+        param.setProperty ("value", value, nullptr);
+        document.tree.appendChild (param, nullptr);
     }
 
     return document;
@@ -291,30 +241,37 @@ std::optional<StateDocument> readStateDocument (const void* data, std::size_t si
 void writeHostState (const juce::ValueTree& state, int currentProgram,
                      const juce::AudioProcessorValueTreeState& parameters, juce::MemoryBlock& destination)
 {
-    // A state loaded from a file with another root still saves as ours, so it can be restored.
-    juce::ValueTree written (stateTreeType);
-    written.copyPropertiesAndChildrenFrom (state, nullptr);
+    // What the reader takes back and nothing else: each of our parameters' elements with its id and
+    // value, under our root whatever the tree's own type (a state loaded from a file with another
+    // root still saves as ours). What else the tree holds, a factory preset's older list of values
+    // say, stays out, so a reopened project saves the same bytes again.
+    juce::XmlElement xml (stateTreeType);
 
-    for (auto child : written)
+    for (const auto& child : state)
     {
-        if (! child.hasProperty ("value") || std::isfinite (static_cast<double> (child.getProperty ("value"))))
+        auto* parameter = parameters.getParameter (child.getProperty ("id").toString());
+        if (parameter == nullptr)
             continue;
 
-        if (auto* parameter = parameters.getParameter (child.getProperty ("id").toString()))
-            child.setProperty ("value", parameter->convertFrom0to1 (parameter->getValue()), nullptr);
-        else
-            child.removeProperty ("value", nullptr);
+        auto* element = xml.createNewChildElement ("PARAM");
+        element->setAttribute ("id", parameter->paramID);
+
+        // An element without a value gives its parameter the default, here and when read back.
+        if (! child.hasProperty ("value"))
+            continue;
+
+        // The value as the parameter state reads it; one that is not a finite number is written as
+        // the parameter's present value.
+        const auto value = static_cast<double> (child.getProperty ("value"));
+        element->setAttribute ("value", std::isfinite (value) ? asStateFloat (value)
+                                                              : parameter->convertFrom0to1 (parameter->getValue()));
     }
 
-    const auto xml = written.createXml();
-    if (xml == nullptr)
-        return;
-
-    xml->setAttribute (programAttribute, currentProgram);
+    xml.setAttribute (programAttribute, currentProgram);
 
     destination.reset();
     juce::MemoryOutputStream stream (destination, false);
-    xml->writeTo (stream);
+    xml.writeTo (stream);
 }
 
 } // namespace dravolin

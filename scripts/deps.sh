@@ -6,7 +6,7 @@ DRAVOLIN_PACKAGES=(
     build-essential cmake pkg-config
     juce-modules-source dpf-source
     libasound2-dev libfreetype-dev libfontconfig1-dev libx11-dev libxrandr-dev libxinerama-dev
-    libxcursor-dev libxext-dev libxcomposite-dev libpng-dev libjpeg-dev zlib1g-dev
+    libxcursor-dev libxext-dev libxcomposite-dev libpng-dev libjpeg-dev zlib1g-dev libexpat1-dev
     libgtest-dev libgmock-dev libbenchmark-dev libxtst-dev
     xvfb xauth x11-utils fonts-dejavu-core python3
 )

@@ -3,6 +3,9 @@
 
 #include "ClapTestSupport.h"
 #include "common/HostileStates.h"
+#include "common/StateGenerator.h"
+#include "common/Watchdog.h"
+#include "engine/StateDocument.h"
 #include "ProbeExtension.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -55,6 +58,63 @@ namespace
         EXPECT_TRUE (instance.state()->save (instance.get(), &output.stream));
         return output.bytes;
     }
+
+    bool loadState (const PluginInstance& instance, const std::string& bytes)
+    {
+        MemoryInput input ({ bytes.begin(), bytes.end() });
+        return instance.state()->load (instance.get(), &input.stream);
+    }
+
+    /** Every parameter of the target as far as it goes from where the reference has it. */
+    void setOppositeOf (const PluginInstance& target, const PluginInstance& reference)
+    {
+        InputEvents in;
+
+        for (std::uint32_t i = 0; i < goldenParameters.size(); ++i)
+        {
+            const auto info = parameterInfo (target, i);
+            const bool inLowerHalf = parameterValue (reference, info.id) < (info.min_value + info.max_value) / 2.0;
+            in.addParamValue (info.id, nullptr, inLowerHalf ? info.max_value : info.min_value);
+        }
+
+        OutputEvents out;
+        flushOnMainThread (target, in, out);
+    }
+
+    /** What a host reopening the project does with what the instance saves now: the state fits under
+        the limit, and another instance takes it and ends with the same values, whatever it held. */
+    testing::AssertionResult reopensAsSaved (const PluginInstance& instance, const PluginInstance& reopened)
+    {
+        const auto saved = saveState (instance);
+
+        if (saved.size() > maxStateBytes)
+            return testing::AssertionFailure() << "saved " << saved.size() << " bytes";
+
+        setOppositeOf (reopened, instance);
+
+        if (! loadState (reopened, { saved.begin(), saved.end() }))
+            return testing::AssertionFailure() << "its own state refused: " << std::string (saved.begin(), saved.end());
+
+        if (allValues (reopened) != allValues (instance))
+            return testing::AssertionFailure() << "other values after reopening " << std::string (saved.begin(), saved.end());
+
+        return testing::AssertionSuccess();
+    }
+
+    /** Captures stderr for as long as it lives, whatever way the test leaves. */
+    struct CapturedStderr
+    {
+        CapturedStderr() { testing::internal::CaptureStderr(); }
+        ~CapturedStderr() { if (! released) testing::internal::GetCapturedStderr(); }
+
+        std::string release()
+        {
+            released = true;
+            return testing::internal::GetCapturedStderr();
+        }
+
+        bool released = false;
+    };
 } // namespace
 
 //==============================================================================
@@ -470,29 +530,91 @@ TEST_F (ClapState, EmptyTruncatedAndFailingStreams)
     EXPECT_FALSE (state->save (plugin, &stuck.stream));
 }
 
-TEST_F (ClapState, HostileStatesAreRefusedAndChangeNothing)
+TEST_F (ClapState, HostileStatesAreRefusedOrTakenWithoutWhatIsNotOurs)
 {
-    const auto* state = instance.state();
-    const auto* plugin = instance.get();
+    // A second instance loads the clean documents and reopens what the first saves.
+    TestHost secondHost;
+    PluginInstance other (library, secondHost);
+    ASSERT_TRUE (other.isValid());
 
     InputEvents in;
     in.addParamValue (idOf (indexOfLows), nullptr, 0.8);
     in.addParamValue (idOf (4), nullptr, 0.3);
     OutputEvents out;
-    instance.params()->flush (plugin, in.get(), out.get());
-    const auto before = allValues (instance);
+    instance.params()->flush (instance.get(), in.get(), out.get());
+    const auto start = saveState (instance);
+    const std::string startText (start.begin(), start.end());
+
+    dravolin::test::Watchdog watchdog;
 
     for (const auto& hostile : dravolin::test::hostileStates())
     {
-        MemoryInput bytes ({ hostile.bytes.begin(), hostile.bytes.end() });
-        EXPECT_FALSE (state->load (plugin, &bytes.stream)) << hostile.name;
+        watchdog.track (hostile.name);
+        ASSERT_TRUE (loadState (instance, startText));
+        const auto before = allValues (instance);
+
+        if (hostile.takenAsHostState())
+        {
+            ASSERT_TRUE (loadState (other, startText));
+            ASSERT_TRUE (loadState (other, hostile.loadsAs)) << hostile.name;
+
+            EXPECT_TRUE (loadState (instance, hostile.bytes)) << hostile.name;
+            EXPECT_EQ (allValues (instance), allValues (other)) << hostile.name;
+            EXPECT_TRUE (reopensAsSaved (instance, other)) << hostile.name;
+            continue;
+        }
+
+        EXPECT_FALSE (loadState (instance, hostile.bytes)) << hostile.name;
         EXPECT_EQ (allValues (instance), before) << hostile.name;
     }
 
-    const auto good = dravolin::test::goodState();
-    MemoryInput goodBytes ({ good.begin(), good.end() });
-    EXPECT_TRUE (state->load (plugin, &goodBytes.stream));
+    ASSERT_TRUE (loadState (instance, startText));
+    const auto before = allValues (instance);
+    EXPECT_TRUE (loadState (instance, dravolin::test::goodState()));
     EXPECT_NE (allValues (instance), before);
+}
+
+TEST_F (ClapState, AnyStateTakenReopensAsSavedAndAnyRefusedChangesNothing)
+{
+    // Generated and damaged documents, the same ones every run, through the host's state extension.
+    constexpr int documents = 2000;
+    dravolin::test::StateGenerator generator (20240618);
+    dravolin::test::Watchdog watchdog;
+
+    TestHost secondHost;
+    PluginInstance reopened (library, secondHost);
+    ASSERT_TRUE (reopened.isValid());
+
+    int taken = 0;
+    CapturedStderr log; // every refusal is logged
+
+    for (int i = 0; i < documents; ++i)
+    {
+        const auto bytes = generator.next();
+        watchdog.track ("generated document " + std::to_string (i));
+        const auto before = allValues (instance);
+
+        if (loadState (instance, bytes))
+        {
+            ++taken;
+            ASSERT_TRUE (reopensAsSaved (instance, reopened)) << "document " << i << ": " << bytes;
+        }
+        else
+        {
+            ASSERT_EQ (allValues (instance), before) << "document " << i << ": " << bytes;
+        }
+    }
+
+    // One line in the log for each refusal, and none for a load that was taken.
+    const auto lines = log.release();
+    std::size_t refusals = 0;
+    for (auto at = lines.find ("refusing a state"); at != std::string::npos; at = lines.find ("refusing a state", at + 1))
+        ++refusals;
+    EXPECT_EQ (refusals, static_cast<std::size_t> (documents - taken));
+
+    EXPECT_GT (taken, documents / 5);
+    EXPECT_LT (taken, documents - documents / 5);
+    RecordProperty ("taken", taken);
 }
 
 //==============================================================================

@@ -1,8 +1,10 @@
 #pragma once
 
-// State documents that must change nothing wherever state enters the program: the host state of
-// every format, the CLAP state stream and "Load XML". Each one is a good document but for the one
-// thing named, so what refuses it is that thing.
+// State documents from outside that the readers must survive, wherever state enters the program: the
+// host state of every format, the CLAP state stream and "Load XML". Most must change nothing; each
+// of those is a good document but for the one thing named, so what refuses it is that thing. A few
+// are well-formed and ours, with things besides our parameters in them: those are taken, the other
+// things left out, and must load exactly as the clean document beside them.
 
 #include <cstdint>
 #include <string>
@@ -21,12 +23,26 @@ inline std::string goodState()
            "</Dravolin>\n";
 }
 
+/** goodState's parameters, without the declaration or any blanks. */
+inline std::string goodChildren()
+{
+    return "<PARAM id=\"lows\" value=\"3\"/><PARAM id=\"band-level-05\" value=\"-7.5\"/>";
+}
+
 struct HostileState
 {
+    /** Who takes the document; everybody else refuses it. "Load XML" takes a foreign root, and a host
+        state takes our root with none of our parameters. */
+    enum class Taken { nowhere, asXmlFile, asHostState, everywhere };
+
     const char* name;
     std::string bytes;
-    /** "Load XML" takes a foreign root; host state takes only its own document. */
-    bool takenAsXmlFile = false;
+    Taken taken = Taken::nowhere;
+    /** Where taken: the clean document it loads as. */
+    std::string loadsAs = {};
+
+    bool takenAsHostState() const { return taken == Taken::asHostState || taken == Taken::everywhere; }
+    bool takenAsXmlFile() const { return taken == Taken::asXmlFile || taken == Taken::everywhere; }
 };
 
 inline std::vector<HostileState> hostileStates()
@@ -60,6 +76,36 @@ inline std::vector<HostileState> hostileStates()
     }
 
     const auto rootEnd = good.find ("</Dravolin>");
+    const auto withRootEnd = [&good, rootEnd] (const std::string& end)
+    {
+        return good.substr (0, rootEnd) + end + "\n";
+    };
+
+    // Rows a to g are what a fuzzer found in the hand-written check that once stood in front of the
+    // framework's recursive XML parser.
+    std::string mispairedQuotes = "<Dravolin><a x\"/>";
+    for (int i = 0; i < 40000; ++i)
+        mispairedQuotes += "<a>";
+    mispairedQuotes += "<a y=\"/></Dravolin>";
+
+    std::string manyForeignElements;
+    for (int i = 0; i < 140000; ++i)
+        manyForeignElements += "<x/>";
+
+    // Just under the size limit, nearly all of it one attribute that is not ours.
+    const std::string attributeHead = "<Dravolin x=\"", attributeTail = "\">" + goodChildren() + "</Dravolin>";
+    const auto longAttribute = attributeHead + std::string (1048573 - attributeHead.size() - attributeTail.size(), 'a')
+                               + attributeTail;
+
+    std::string seventeenLevels = "<Dravolin>" + goodChildren();
+    for (int i = 0; i < 15; ++i)
+        seventeenLevels += "<a>";
+    seventeenLevels += "<a/>";
+    for (int i = 0; i < 15; ++i)
+        seventeenLevels += "</a>";
+    seventeenLevels += "</Dravolin>";
+
+    using Taken = HostileState::Taken;
 
     return {
         { "empty", "" },
@@ -79,7 +125,32 @@ inline std::vector<HostileState> hostileStates()
         { "a value too large for a float", withLowsValue ("1e999") },
         { "a second root", good + "<Dravolin><PARAM id=\"lows\" value=\"1\"/></Dravolin>" },
         { "text after the root", good + "trailing words" },
-        { "foreign root", "<Elsewhere><PARAM id=\"lows\" value=\"3\"/></Elsewhere>", true },
+        { "foreign root", "<Elsewhere><PARAM id=\"lows\" value=\"3\"/></Elsewhere>", Taken::asXmlFile,
+          "<Dravolin><PARAM id=\"lows\" value=\"3\"/></Dravolin>" },
+
+        { "a: an instruction followed by text", "<Dravolin><?p?>x</Dravolin>", Taken::asHostState, "<Dravolin/>" },
+        { "a: an instruction followed by text beside our parameters",
+          "<Dravolin><?p?>x" + goodChildren() + "</Dravolin>", Taken::everywhere, good },
+        { "b: quotes paired unlike the parser, then deep nesting", mispairedQuotes },
+        { "c: a value given twice", "<Dravolin><PARAM id=\"band-level-01\" value=\"5\" value=\"0\"/></Dravolin>" },
+        { "c: a value given twice, the second nan", "<Dravolin><PARAM id=\"band-level-01\" value=\"5\" value=\"nan\"/></Dravolin>" },
+        { "c: a parameter listed twice", withRootEnd ("  <PARAM id=\"lows\" value=\"1\"/>\n</Dravolin>") },
+        { "c: a parameter listed twice under another element name", withRootEnd ("<Item id=\"lows\" value=\"3\"/></Dravolin>") },
+        { "d: our root name in lower case", "<dravolin>" + goodChildren() + "</dravolin>", Taken::asXmlFile, good },
+        { "d: our root name in upper case", "<DRAVOLIN>" + goodChildren() + "</DRAVOLIN>", Taken::asXmlFile, good },
+        { "e: many foreign elements", "<Dravolin>" + manyForeignElements + "</Dravolin>", Taken::asHostState, "<Dravolin/>" },
+        { "e: many foreign elements beside our parameters",
+          "<Dravolin>" + goodChildren() + manyForeignElements + "</Dravolin>", Taken::everywhere, good },
+        { "e: one long foreign attribute", longAttribute, Taken::everywhere, good },
+        { "f: seventeen levels, the last self-closing", seventeenLevels },
+        { "g: an overlong UTF-8 form", "<Dravolin x\xC1\x81=\"1\"/>" },
+        { "g: an overlong UTF-8 form beside our parameters", "<Dravolin x\xC1\x81=\"1\">" + goodChildren() + "</Dravolin>" },
+        { "g: an encoded surrogate", "<Dravolin x=\"\xED\xA0\x80\">" + goodChildren() + "</Dravolin>" },
+
+        { "an empty end tag", withRootEnd ("</>") },
+        { "a mismatched end tag", withRootEnd ("</Elsewhere>") },
+        { "attributes with no blank between them", "<Dravolin><PARAM id=\"lows\"value=\"3\"/></Dravolin>" },
+        { "bytes after a NUL that follows the root", good + std::string ("\0<Elsewhere/>", 13) },
     };
 }
 

@@ -1,6 +1,9 @@
 #include "engine/Processor.h"
+#include "engine/StateDocument.h"
 #include "common/HostileStates.h"
+#include "common/StateGenerator.h"
 #include "common/TestSupport.h"
+#include "common/Watchdog.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +39,45 @@ juce::MemoryBlock stateOf (Processor& p)
 void restore (Processor& p, const void* data, size_t size)
 {
     p.setStateInformation (data, static_cast<int> (size));
+}
+
+/** True when the processor took the state. */
+bool restored (Processor& p, const std::string& bytes)
+{
+    return p.restoreHostState (bytes.data(), bytes.size());
+}
+
+/** Every parameter as far as it goes from where the reference has it, and another program. */
+void setOppositeOf (Processor& p, Processor& reference)
+{
+    p.setCurrentProgram (reference.getCurrentProgram() == 0 ? 1 : 0);
+
+    for (int i = 0; i < p.getParameters().size(); ++i)
+        p.getParameters()[i]->setValueNotifyingHost (reference.getParameters()[i]->getValue() < 0.5f ? 1.0f : 0.0f);
+}
+
+/** What reopening a project does with what the processor saves now: the state fits under the limit,
+    is taken again, and gives back every value and the program, whatever the reopening processor held. */
+testing::AssertionResult reopensAsSaved (Processor& p)
+{
+    const auto saved = stateOf (p);
+
+    if (saved.getSize() > maxStateBytes)
+        return testing::AssertionFailure() << "saved " << saved.getSize() << " bytes";
+
+    Processor reopened;
+    setOppositeOf (reopened, p);
+
+    if (! reopened.restoreHostState (saved.getData(), saved.getSize()))
+        return testing::AssertionFailure() << "its own state refused: " << saved.toString();
+
+    if (allValues (reopened) != allValues (p))
+        return testing::AssertionFailure() << "other values after reopening " << saved.toString();
+
+    if (reopened.getCurrentProgram() != p.getCurrentProgram())
+        return testing::AssertionFailure() << "program " << reopened.getCurrentProgram() << " instead of " << p.getCurrentProgram();
+
+    return testing::AssertionSuccess();
 }
 
 } // namespace
@@ -132,65 +174,158 @@ TEST (HostState, BadBytesChangeNothing)
     EXPECT_EQ (notifications, 0);
 }
 
-TEST (HostState, FuzzedBytesNeverCrashAndNeverHalfApply)
+TEST (HostState, HostileStatesAreRefusedOrTakenWithoutWhatIsNotOurs)
 {
-    Processor other;
-    randomise (other, 15);
-    const auto good = stateOf (other);
-    juce::Random random (16);
-
-    Processor target;
-    for (int round = 0; round < 3000; ++round)
-    {
-        juce::MemoryBlock bytes;
-        if (round % 2 == 0)
-        {
-            bytes.setSize (static_cast<size_t> (random.nextInt (300)));
-            random.fillBitsRandomly (bytes.getData(), bytes.getSize());
-        }
-        else
-        {
-            bytes = good;
-            auto* data = static_cast<char*> (bytes.getData());
-            for (int flips = random.nextInt (6) + 1; --flips >= 0;)
-                data[random.nextInt (static_cast<int> (bytes.getSize()))] = static_cast<char> (random.nextInt (256));
-            bytes.setSize (static_cast<size_t> (random.nextInt (static_cast<int> (bytes.getSize()) + 1)));
-        }
-
-        const auto before = allValues (target);
-        target.setStateInformation (bytes.getData(), static_cast<int> (bytes.getSize()));
-
-        // Whatever was taken, it was taken whole: a readable "Dravolin" document or nothing.
-        const auto xml = juce::XmlDocument::parse (juce::String::fromUTF8 (static_cast<const char*> (bytes.getData()),
-                                                                            static_cast<int> (bytes.getSize())));
-        if (xml == nullptr || ! xml->hasTagName ("Dravolin"))
-        {
-            ASSERT_EQ (allValues (target), before) << "round " << round;
-        }
-    }
-}
-
-TEST (HostState, HostileStatesChangeNothingAndReportFailure)
-{
-    Processor target;
-    randomise (target, 17);
-    const auto before = allValues (target);
-    int notifications = 0;
-    target.onStateLoaded = [&notifications] { ++notifications; };
+    test::Watchdog watchdog;
 
     for (const auto& hostile : dravolin::test::hostileStates())
     {
-        EXPECT_FALSE (target.restoreHostState (hostile.bytes.data(), hostile.bytes.size())) << hostile.name;
+        watchdog.track (hostile.name);
+
+        Processor target;
+        randomise (target, 17);
+        target.setCurrentProgram (300);
+        const auto before = allValues (target);
+        int notifications = 0;
+        target.onStateLoaded = [&notifications] { ++notifications; };
+
+        if (hostile.takenAsHostState())
+        {
+            Processor clean;
+            randomise (clean, 17);
+            clean.setCurrentProgram (300);
+            ASSERT_TRUE (restored (clean, hostile.loadsAs)) << hostile.name;
+
+            EXPECT_TRUE (restored (target, hostile.bytes)) << hostile.name;
+            EXPECT_EQ (allValues (target), allValues (clean)) << hostile.name;
+            EXPECT_EQ (target.getCurrentProgram(), 300) << hostile.name;
+            EXPECT_EQ (notifications, 1) << hostile.name;
+            EXPECT_TRUE (reopensAsSaved (target)) << hostile.name;
+            continue;
+        }
+
+        EXPECT_FALSE (restored (target, hostile.bytes)) << hostile.name;
         target.setStateInformation (hostile.bytes.data(), static_cast<int> (hostile.bytes.size()));
         EXPECT_EQ (allValues (target), before) << hostile.name;
+        EXPECT_EQ (target.getCurrentProgram(), 300) << hostile.name;
+        EXPECT_EQ (notifications, 0) << hostile.name;
     }
 
-    EXPECT_EQ (notifications, 0);
-
     // The table's documents are refused for what they carry, not for being ours.
-    const auto good = dravolin::test::goodState();
-    EXPECT_TRUE (target.restoreHostState (good.data(), good.size()));
+    Processor target;
+    EXPECT_TRUE (restored (target, dravolin::test::goodState()));
     EXPECT_FLOAT_EQ (target.parameterState.getRawParameterValue ("lows")->load(), 3.0f);
+}
+
+TEST (HostState, SixteenLevelsOfElementsAreTakenSeventeenAreNot)
+{
+    const auto nested = [] (int levels)
+    {
+        // The root is the first level, our parameters the second.
+        std::string text = "<Dravolin><PARAM id=\"lows\" value=\"3\"/>";
+        for (int i = 2; i < levels; ++i)
+            text += "<a>";
+        text += "<a/>";
+        for (int i = 2; i < levels; ++i)
+            text += "</a>";
+        return text + "</Dravolin>";
+    };
+
+    Processor target;
+    EXPECT_FALSE (restored (target, nested (17)));
+    EXPECT_FLOAT_EQ (target.parameterState.getRawParameterValue ("lows")->load(), 0.0f);
+    EXPECT_TRUE (restored (target, nested (16)));
+    EXPECT_FLOAT_EQ (target.parameterState.getRawParameterValue ("lows")->load(), 3.0f);
+}
+
+TEST (HostState, ATakenStateKeepsNothingButOurParametersEachWithOneValue)
+{
+    const std::string text = "<?xml version=\"1.0\"?><!-- saved by hand -->\n"
+                             "<Dravolin program=\"7\" colour=\"red\">text<?p q?>"
+                             "<PARAM id=\"lows\" value=\" 2.5 \" note=\"x\"><a id=\"mids\" value=\"4\"/></PARAM>"
+                             "<Item id=\"highs\" value=\"-1e39\"/>"
+                             "<PARAM id=\"band-level-03\"/>"
+                             "<PARAM id=\"volume\" value=\"12\"/><PARAM value=\"1\"/><![CDATA[more text]]><foreign/>"
+                             "</Dravolin>";
+
+    Processor target;
+    target.parameterState.getParameter ("band-level-03")->setValueNotifyingHost (1.0f);
+    const auto document = readStateDocument (text.data(), text.size(), StateSource::host, target.parameterState);
+    ASSERT_TRUE (document.has_value());
+    EXPECT_EQ (document->program, 7);
+
+    // The reader's tree: our parameters, in the document's order, a finite float value each, the
+    // default where none was given; nothing else at all.
+    const auto& tree = document->tree;
+    EXPECT_EQ (tree.getType().toString(), "Dravolin");
+    EXPECT_EQ (tree.getNumProperties(), 0);
+    ASSERT_EQ (tree.getNumChildren(), 3);
+
+    const std::pair<const char*, double> expected[] { { "lows", 2.5 },
+                                                      { "highs", -static_cast<double> (std::numeric_limits<float>::max()) },
+                                                      { "band-level-03", 0.0 } };
+    for (int i = 0; i < 3; ++i)
+    {
+        const auto child = tree.getChild (i);
+        EXPECT_EQ (child.getType().toString(), "PARAM");
+        EXPECT_EQ (child.getNumProperties(), 2);
+        EXPECT_EQ (child.getNumChildren(), 0);
+        EXPECT_EQ (child.getProperty ("id").toString(), expected[i].first);
+        EXPECT_EQ (static_cast<double> (child.getProperty ("value")), expected[i].second) << expected[i].first;
+    }
+
+    ASSERT_TRUE (restored (target, text));
+    EXPECT_FLOAT_EQ (target.parameterState.getRawParameterValue ("lows")->load(), 2.5f);
+    EXPECT_FLOAT_EQ (target.parameterState.getRawParameterValue ("highs")->load(), -6.0f);
+    EXPECT_FLOAT_EQ (target.parameterState.getRawParameterValue ("band-level-03")->load(), 0.0f);
+
+    // The live state holds our 30 parameters and nothing else, so the next save is as small as ever.
+    const auto live = target.copyState();
+    EXPECT_EQ (live.getNumProperties(), 0);
+    EXPECT_EQ (live.getNumChildren(), 30);
+    EXPECT_LT (stateOf (target).getSize(), 4096u);
+}
+
+TEST (HostState, AnyStateTakenReopensAsSavedAndAnyRefusedChangesNothing)
+{
+    // Generated and damaged documents, the same ones every run. Whatever the reader takes, the
+    // project saved next must reopen exactly as it was; whatever it refuses must leave everything.
+    constexpr int documents = 3000;
+    test::StateGenerator generator (20240617);
+    test::Watchdog watchdog;
+
+    Processor target;
+    int notifications = 0;
+    target.onStateLoaded = [&notifications] { ++notifications; };
+    int taken = 0;
+
+    for (int i = 0; i < documents; ++i)
+    {
+        const auto bytes = generator.next();
+        watchdog.track ("generated document " + std::to_string (i));
+
+        const auto before = allValues (target);
+        const auto programBefore = target.getCurrentProgram();
+        const auto notificationsBefore = notifications;
+
+        if (restored (target, bytes))
+        {
+            ++taken;
+            ASSERT_EQ (notifications, notificationsBefore + 1) << bytes;
+            ASSERT_TRUE (reopensAsSaved (target)) << "document " << i << ": " << bytes;
+        }
+        else
+        {
+            ASSERT_EQ (allValues (target), before) << "document " << i << ": " << bytes;
+            ASSERT_EQ (target.getCurrentProgram(), programBefore) << bytes;
+            ASSERT_EQ (notifications, notificationsBefore) << bytes;
+        }
+    }
+
+    // Both answers were put to the test often enough.
+    EXPECT_GT (taken, documents / 5);
+    EXPECT_LT (taken, documents - documents / 5);
+    RecordProperty ("taken", taken);
 }
 
 TEST (HostState, RecordsTheCurrentProgramAndRestoresItWithoutItsPreset)

@@ -1,6 +1,7 @@
 #include "UiTestSupport.h"
 
 #include "common/HostileStates.h"
+#include "common/Watchdog.h"
 #include "engine/StateDocument.h"
 #include "ui/DuduzidAredirorad.h"
 #include "ui/PluginView.h"
@@ -79,14 +80,38 @@ protected:
     {
         setValue ("mids", 2.5); // leaves something to undo
         const auto before = snapshot();
+        const auto tree = processor->parameterState.state;
+        const auto callsBefore = stateLoadedCalls;
         ASSERT_TRUE (processor->undoManager.canUndo());
 
         EXPECT_FALSE (editor().loadStateFrom (file)) << what;
 
         EXPECT_EQ (snapshot(), before) << what;
         EXPECT_TRUE (processor->undoManager.canUndo()) << what;
-        EXPECT_EQ (processor->parameterState.state.getType().toString(), "Dravolin") << what;
-        EXPECT_EQ (stateLoadedCalls, 0) << what;
+        EXPECT_EQ (processor->parameterState.state, tree) << what;
+        EXPECT_EQ (stateLoadedCalls, callsBefore) << what;
+    }
+
+    /** Every parameter as far as it goes from where it is now. */
+    void setOppositeValues()
+    {
+        for (auto* parameter : processor->getParameters())
+            parameter->setValueNotifyingHost (parameter->getValue() < 0.5f ? 1.0f : 0.0f);
+    }
+
+    /** What "Save XML" writes now is in the framework's text format, fits under the limit, and loads
+        back to the same values, whatever they were in between. */
+    void expectLoadsBackAsSaved (const char* what)
+    {
+        const auto saved = snapshot();
+        const auto file = folder.getChildFile ("saved.xml");
+        ASSERT_TRUE (editor().writeStateTo (file)) << what;
+        EXPECT_LE (file.getSize(), static_cast<juce::int64> (maxStateBytes)) << what;
+        EXPECT_TRUE (file.loadFileAsString().startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n")) << what;
+
+        setOppositeValues();
+        ASSERT_TRUE (editor().loadStateFrom (file)) << what;
+        EXPECT_EQ (snapshot(), saved) << what;
     }
 
     juce::File folder;
@@ -286,17 +311,30 @@ TEST_F (XmlFileTest, MissingValuesTakeTheDefaultAndUnlistedParametersKeepTheirs)
     EXPECT_FALSE (processor->undoManager.canUndo());
 }
 
-TEST_F (XmlFileTest, HostileFilesChangeNothing)
+TEST_F (XmlFileTest, HostileFilesAreRefusedOrTakenWithoutWhatIsNotOurs)
 {
+    test::Watchdog watchdog;
+
     for (const auto& hostile : test::hostileStates())
     {
+        watchdog.track (hostile.name);
         auto file = folder.getChildFile ("hostile.xml");
         ASSERT_TRUE (file.replaceWithData (hostile.bytes.data(), hostile.bytes.size()));
 
-        if (hostile.takenAsXmlFile)
-            EXPECT_TRUE (editor().loadStateFrom (file)) << hostile.name;
-        else
+        if (! hostile.takenAsXmlFile())
+        {
             expectRefused (file, hostile.name);
+            continue;
+        }
+
+        setDistinctState();
+        ASSERT_TRUE (editor().loadStateFrom (write ("clean.xml", hostile.loadsAs))) << hostile.name;
+        const auto clean = snapshot();
+
+        setDistinctState();
+        EXPECT_TRUE (editor().loadStateFrom (file)) << hostile.name;
+        EXPECT_EQ (snapshot(), clean) << hostile.name;
+        expectLoadsBackAsSaved (hostile.name);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "vst3host/Vst3Interfaces.h"
 
 #include "common/HostileStates.h"
+#include "common/Watchdog.h"
 
 #include <juce_core/juce_core.h>
 
@@ -91,6 +92,18 @@ ParameterValues stateValues (const std::vector<char>& state)
 {
     const auto xml = juce::XmlDocument::parse (juce::String (stateXml (state)));
     return xml != nullptr ? valuesOf (*xml) : ParameterValues {};
+}
+
+/** Every parameter's value as the host sees it through the controller, in the controller's order. */
+std::vector<double> hostValues (const RawVst3Plugin& plugin)
+{
+    std::vector<double> values;
+
+    for (Steinberg::int32 i = 0; i < plugin.parameterCount(); ++i)
+        if (const auto info = plugin.parameterInfo (i))
+            values.push_back (plugin.getParamNormalized (info->id));
+
+    return values;
 }
 
 //==============================================================================
@@ -622,18 +635,48 @@ TEST_F (RawVst3, StoppingProcessingClearsTheFilters)
     EXPECT_EQ (firstDifference (first.right, second.right), "");
 }
 
-TEST_F (RawVst3, HostileStatesChangeNothing)
+TEST_F (RawVst3, HostileStatesAreRefusedOrTakenWithoutWhatIsNotOurs)
 {
     plugin->changeParameter (bands[4], 0.3);
     plugin->processSilence (1);
-    const auto before = stateValues (plugin->getComponentState());
+    const auto start = plugin->getComponentState();
+    const auto before = stateValues (start);
     ASSERT_NEAR (normalisedBandLevel (before.at ("band-level-05")), 0.3, 1.0e-6);
+
+    // A second plug-in loads the clean documents.
+    auto other = load();
+    ASSERT_TRUE (other->error().empty()) << other->error();
+    dravolin::test::Watchdog watchdog;
 
     for (const auto& hostile : dravolin::test::hostileStates())
     {
-        plugin->restoreState ({ hostile.bytes.begin(), hostile.bytes.end() });
-        EXPECT_EQ (stateValues (plugin->getComponentState()), before) << hostile.name;
-        EXPECT_NEAR (plugin->getParamNormalized (bands[4]), 0.3, 1.0e-6) << hostile.name;
+        watchdog.track (hostile.name);
+        ASSERT_TRUE (plugin->restoreState (start));
+        const auto hostBefore = hostValues (*plugin);
+
+        if (! hostile.takenAsHostState())
+        {
+            // Both the state and what the host sees: a state could say one thing and play another.
+            plugin->restoreState ({ hostile.bytes.begin(), hostile.bytes.end() });
+            EXPECT_EQ (stateValues (plugin->getComponentState()), before) << hostile.name;
+            EXPECT_EQ (hostValues (*plugin), hostBefore) << hostile.name;
+            continue;
+        }
+
+        ASSERT_TRUE (other->restoreState (start));
+        ASSERT_TRUE (other->restoreState ({ hostile.loadsAs.begin(), hostile.loadsAs.end() })) << hostile.name;
+        ASSERT_TRUE (plugin->restoreState ({ hostile.bytes.begin(), hostile.bytes.end() })) << hostile.name;
+        const auto saved = plugin->getComponentState();
+        EXPECT_EQ (stateValues (saved), stateValues (other->getComponentState())) << hostile.name;
+        EXPECT_EQ (hostValues (*plugin), hostValues (*other)) << hostile.name;
+
+        // The project reopens as it was saved: all 30 values, in a state no larger than the limit.
+        constexpr std::size_t stateLimit = 1 << 20;
+        EXPECT_LE (stateXml (saved).size(), stateLimit) << hostile.name;
+        EXPECT_EQ (stateValues (saved).size(), 30u) << hostile.name;
+        auto reopened = load();
+        ASSERT_TRUE (reopened->restoreState (saved)) << hostile.name;
+        EXPECT_EQ (stateValues (reopened->getComponentState()), stateValues (saved)) << hostile.name;
     }
 
     const auto good = dravolin::test::goodState();
