@@ -246,11 +246,13 @@ void writeHostState (const juce::ValueTree& state, int currentProgram,
     // root still saves as ours). What else the tree holds, a factory preset's older list of values
     // say, stays out, so a reopened project saves the same bytes again.
     juce::XmlElement xml (stateTreeType);
+    std::set<const juce::RangedAudioParameter*> written;
 
     for (const auto& child : state)
     {
+        // Once each, as the reader takes nothing else.
         auto* parameter = parameters.getParameter (child.getProperty ("id").toString());
-        if (parameter == nullptr)
+        if (parameter == nullptr || ! written.insert (parameter).second)
             continue;
 
         auto* element = xml.createNewChildElement ("PARAM");

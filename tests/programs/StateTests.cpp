@@ -128,6 +128,20 @@ TEST (HostState, AStateWhoseTreeCameFromAnotherRootStillRestores)
     EXPECT_EQ (allValues (target), allValues (source));
 }
 
+TEST (HostState, ATreeListingAParameterTwiceStillSavesAStateThatReopens)
+{
+    // The reader refuses a parameter listed twice, so the writer lists each once, whatever the tree.
+    Processor source;
+    auto tree = source.copyState();
+    juce::ValueTree second ("PARAM");
+    second.setProperty ("id", "lows", nullptr);
+    second.setProperty ("value", 4.0, nullptr);
+    tree.appendChild (second, nullptr);
+    source.replaceWholeState (tree);
+
+    EXPECT_TRUE (reopensAsSaved (source));
+}
+
 TEST (HostState, BadBytesChangeNothing)
 {
     Processor other;
