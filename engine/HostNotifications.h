@@ -16,10 +16,13 @@ namespace dravolin
        edits of the user's, and land after whatever it restores next;
      - values that are not finite numbers, which no parameter takes.
     The listener list is read on any thread (parameter changes arrive on the audio thread too)
-    without a lock; only adding and removing take one. */
-class HostNotifications final : public juce::AudioProcessorListener
+    without a lock; only adding, removing and the re-read take one. */
+class HostNotifications final : public juce::AudioProcessorListener,
+                                private juce::AsyncUpdater
 {
 public:
+    ~HostNotifications() override;
+
     /** False when every place is taken; the caller then has the framework call the listener itself. */
     bool add (juce::AudioProcessorListener* listener);
     void remove (juce::AudioProcessorListener* listener);
@@ -38,9 +41,16 @@ public:
         JUCE_DECLARE_NON_COPYABLE (ScopedSilence)
     };
 
-    /** Has every host re-read all parameter values from the processor, without an edit: the VST3
-        controller refreshes its values from the processor and asks the host to read them again. */
+    /** Has every host re-read all parameter values from the processor, without an edit. Never
+        during the call that asks: a host changing the program may hold a lock that a call back into
+        it waits on for ever. The re-read runs on the message thread once that call has returned;
+        several requests before then give one re-read. */
     void askHostsToRereadValues();
+
+    /** How a format client's listener has its host re-read every value. The VST3 deliverable
+        installs one (formats/vst3/); where none is installed, a re-read reaches no listener. */
+    using ValueReread = void (*) (juce::AudioProcessorListener&);
+    static void installValueReread (ValueReread reread) noexcept;
 
     void audioProcessorParameterChanged (juce::AudioProcessor*, int parameterIndex, float newValue) override;
     void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override;
@@ -54,8 +64,10 @@ private:
     template <typename Function>
     void forEachListener (Function&& fn);
 
+    void handleAsyncUpdate() override;
+
     std::array<std::atomic<juce::AudioProcessorListener*>, capacity> listeners {};
-    juce::CriticalSection changeLock; // add and remove only, never on the audio thread
+    juce::CriticalSection changeLock; // never taken on the audio thread
     std::atomic<std::thread::id> silencedThread {};
 };
 
