@@ -10,10 +10,12 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <thread>
 #include <utility>
+#include <vector>
 
 using namespace dravolin;
 
@@ -383,4 +385,67 @@ TEST_F (ProgramHost, ListenersPastTheForwardedOnesStillHearEveryChange)
     for (auto& listener : more)
         EXPECT_TRUE (listener->taken().empty());
     EXPECT_EQ (host.taken().size(), 2u);
+}
+
+namespace
+{
+/** A format's re-read that only notes whom it reached, and on which thread. */
+struct Rereads
+{
+    static void record (juce::AudioProcessorListener& listener)
+    {
+        reached.push_back (&listener);
+        onMessageThread.push_back (juce::MessageManager::existsAndIsCurrentThread());
+    }
+
+    Rereads() { HostNotifications::installValueReread (record); }
+    ~Rereads()
+    {
+        HostNotifications::installValueReread (nullptr);
+        reached.clear();
+        onMessageThread.clear();
+    }
+
+    /** Runs the message loop until a message posted now is delivered: everything posted before it
+        has been handled by then. */
+    static void drainMessages()
+    {
+        auto delivered = std::make_shared<bool> (false);
+        juce::MessageManager::callAsync ([delivered] { *delivered = true; });
+        EXPECT_TRUE (dravolin::test::pumpUntil ([delivered] { return *delivered; }));
+    }
+
+    static inline std::vector<juce::AudioProcessorListener*> reached;
+    static inline std::vector<bool> onMessageThread;
+};
+} // namespace
+
+TEST_F (ProgramHost, TheHostsRereadWaitsForTheMessageLoopAndComesOnce)
+{
+    const Rereads rereads;
+
+    // Inside the host's calls, on the message thread and on one of its own.
+    processor.setCurrentProgram (42);
+    std::thread hostThread ([&] { processor.setCurrentProgram (43); });
+    hostThread.join();
+    EXPECT_TRUE (Rereads::reached.empty());
+
+    Rereads::drainMessages();
+    EXPECT_EQ (Rereads::reached, (std::vector<juce::AudioProcessorListener*> { &host }));
+    EXPECT_EQ (Rereads::onMessageThread, (std::vector<bool> { true }));
+}
+
+TEST (Programs, APendingRereadDiesWithItsProcessor)
+{
+    const Rereads rereads;
+    HostRecorder host;
+
+    {
+        Processor processor;
+        processor.addListener (&host);
+        processor.setCurrentProgram (7);
+    }
+
+    Rereads::drainMessages();
+    EXPECT_TRUE (Rereads::reached.empty());
 }
