@@ -8,7 +8,7 @@ namespace dravolin
 namespace
 {
     // Constant-initialised: a format's installer may run before or after any other static setup.
-    std::atomic<HostNotifications::ValueReread> valueReread { nullptr };
+    std::atomic<const HostNotifications::ValueReread*> valueReread { nullptr };
 } // namespace
 
 HostNotifications::~HostNotifications()
@@ -73,26 +73,32 @@ HostNotifications::ScopedSilence::~ScopedSilence()
 }
 
 //==============================================================================
-void HostNotifications::askHostsToRereadValues()
+void HostNotifications::askHostsToRereadValues (juce::AudioProcessor& processor)
 {
+    // Refreshed now, so the host reads current values whenever it is asked, even after a state it
+    // restores in the meantime. Without the lock: the message thread may hold it while the host,
+    // asked, waits for the very call that got here.
+    if (const auto* reread = valueReread.load())
+        forEachListener ([&] (juce::AudioProcessorListener& listener) { reread->refresh (processor, listener); });
+
     // Posted even on the message thread: a host may make its program change on that thread too.
     triggerAsyncUpdate();
 }
 
-void HostNotifications::installValueReread (ValueReread reread) noexcept
+void HostNotifications::installValueReread (const ValueReread* reread) noexcept
 {
     valueReread.store (reread);
 }
 
 void HostNotifications::handleAsyncUpdate()
 {
-    const auto reread = valueReread.load();
+    const auto* reread = valueReread.load();
     if (reread == nullptr)
         return;
 
-    // No listener is removed, and so none torn down, while it re-reads.
+    // No listener is removed, and so none torn down, while its host is asked.
     const juce::ScopedLock lock (changeLock);
-    forEachListener ([reread] (juce::AudioProcessorListener& listener) { reread (listener); });
+    forEachListener ([reread] (juce::AudioProcessorListener& listener) { reread->ask (listener); });
 }
 
 void HostNotifications::audioProcessorParameterChanged (juce::AudioProcessor* processor, int parameterIndex, float newValue)

@@ -41,16 +41,26 @@ public:
         JUCE_DECLARE_NON_COPYABLE (ScopedSilence)
     };
 
-    /** Has every host re-read all parameter values from the processor, without an edit. Never
-        during the call that asks: a host changing the program may hold a lock that a call back into
-        it waits on for ever. The re-read runs on the message thread once that call has returned;
-        several requests before then give one re-read. */
-    void askHostsToRereadValues();
+    /** Has every host re-read all parameter values from the processor, without an edit. What the
+        format clients show is brought up to date at once; the hosts are asked to read it never
+        during the call that asks, since a host changing the program may hold a lock that a call
+        back into it waits on for ever. They are asked on the message thread once that call has
+        returned, and once for any number of requests before then. */
+    void askHostsToRereadValues (juce::AudioProcessor& processor);
 
-    /** How a format client's listener has its host re-read every value. The VST3 deliverable
-        installs one (formats/vst3/); where none is installed, a re-read reaches no listener. */
-    using ValueReread = void (*) (juce::AudioProcessorListener&);
-    static void installValueReread (ValueReread reread) noexcept;
+    /** How a format client's listener has its host re-read every value, in two steps:
+         - refresh brings what the listener shows up to date with the processor, inside the host's
+           call; it never calls the host;
+         - ask has the host read it all again, later, on the message thread.
+        The VST3 deliverable installs one (formats/vst3/); where none is installed, no listener is
+        refreshed or asked. */
+    struct ValueReread
+    {
+        void (*refresh) (juce::AudioProcessor& processor, juce::AudioProcessorListener& listener);
+        void (*ask) (juce::AudioProcessorListener& listener);
+    };
+
+    static void installValueReread (const ValueReread* reread) noexcept;
 
     void audioProcessorParameterChanged (juce::AudioProcessor*, int parameterIndex, float newValue) override;
     void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override;

@@ -389,21 +389,27 @@ TEST_F (ProgramHost, ListenersPastTheForwardedOnesStillHearEveryChange)
 
 namespace
 {
-/** A format's re-read that only notes whom it reached, and on which thread. */
+/** A format's re-read that only notes what it was asked to do, for whom, and where. */
 struct Rereads
 {
-    static void record (juce::AudioProcessorListener& listener)
+    static void refresh (juce::AudioProcessor& processor, juce::AudioProcessorListener& listener)
     {
-        reached.push_back (&listener);
-        onMessageThread.push_back (juce::MessageManager::existsAndIsCurrentThread());
+        refreshed.push_back ({ &listener, processor.getCurrentProgram() });
     }
 
-    Rereads() { HostNotifications::installValueReread (record); }
+    static void ask (juce::AudioProcessorListener& listener)
+    {
+        asked.push_back (&listener);
+        askedOnMessageThread.push_back (juce::MessageManager::existsAndIsCurrentThread());
+    }
+
+    Rereads() { HostNotifications::installValueReread (&recording); }
     ~Rereads()
     {
         HostNotifications::installValueReread (nullptr);
-        reached.clear();
-        onMessageThread.clear();
+        refreshed.clear();
+        asked.clear();
+        askedOnMessageThread.clear();
     }
 
     /** Runs the message loop until a message posted now is delivered: everything posted before it
@@ -415,24 +421,30 @@ struct Rereads
         EXPECT_TRUE (dravolin::test::pumpUntil ([delivered] { return *delivered; }));
     }
 
-    static inline std::vector<juce::AudioProcessorListener*> reached;
-    static inline std::vector<bool> onMessageThread;
+    static constexpr HostNotifications::ValueReread recording { refresh, ask };
+    static inline std::vector<std::pair<juce::AudioProcessorListener*, int>> refreshed;   // and the program then
+    static inline std::vector<juce::AudioProcessorListener*> asked;
+    static inline std::vector<bool> askedOnMessageThread;
 };
 } // namespace
 
-TEST_F (ProgramHost, TheHostsRereadWaitsForTheMessageLoopAndComesOnce)
+TEST_F (ProgramHost, AProgramChangeRefreshesTheHostsAtOnceAndAsksThemOnceFromTheMessageLoop)
 {
     const Rereads rereads;
+    using Refreshes = std::vector<std::pair<juce::AudioProcessorListener*, int>>;
 
     // Inside the host's calls, on the message thread and on one of its own.
     processor.setCurrentProgram (42);
+    EXPECT_EQ (Rereads::refreshed, (Refreshes { { &host, 42 } }));
+
     std::thread hostThread ([&] { processor.setCurrentProgram (43); });
     hostThread.join();
-    EXPECT_TRUE (Rereads::reached.empty());
+    EXPECT_EQ (Rereads::refreshed, (Refreshes { { &host, 42 }, { &host, 43 } }));
+    EXPECT_TRUE (Rereads::asked.empty());
 
     Rereads::drainMessages();
-    EXPECT_EQ (Rereads::reached, (std::vector<juce::AudioProcessorListener*> { &host }));
-    EXPECT_EQ (Rereads::onMessageThread, (std::vector<bool> { true }));
+    EXPECT_EQ (Rereads::asked, (std::vector<juce::AudioProcessorListener*> { &host }));
+    EXPECT_EQ (Rereads::askedOnMessageThread, (std::vector<bool> { true }));
 }
 
 TEST (Programs, APendingRereadDiesWithItsProcessor)
@@ -447,5 +459,6 @@ TEST (Programs, APendingRereadDiesWithItsProcessor)
     }
 
     Rereads::drainMessages();
-    EXPECT_TRUE (Rereads::reached.empty());
+    EXPECT_EQ (Rereads::refreshed.size(), 1u);
+    EXPECT_TRUE (Rereads::asked.empty());
 }
