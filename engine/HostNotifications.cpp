@@ -1,11 +1,23 @@
 #include "engine/HostNotifications.h"
 
-#include <pluginterfaces/vst/ivsteditcontroller.h>
-
 #include <cmath>
 
 namespace dravolin
 {
+
+namespace
+{
+    // Constant-initialised: a format's installer may run before or after any other static setup.
+    std::atomic<const HostNotifications::ValueReread*> valueReread { nullptr };
+} // namespace
+
+HostNotifications::~HostNotifications()
+{
+    cancelPendingUpdate();
+
+    // A re-read already under way on the message thread finishes first.
+    const juce::ScopedLock lock (changeLock);
+}
 
 bool HostNotifications::add (juce::AudioProcessorListener* listener)
 {
@@ -61,16 +73,32 @@ HostNotifications::ScopedSilence::~ScopedSilence()
 }
 
 //==============================================================================
-void HostNotifications::askHostsToRereadValues()
+void HostNotifications::askHostsToRereadValues (juce::AudioProcessor& processor)
 {
-    // The framework's VST3 controller refreshes every value it shows from the processor when it is
-    // handed the component's state, and then asks the host to read them all again: exactly what a
-    // host needs after a program change it asked for. It reads nothing from the stream.
-    forEachListener ([] (juce::AudioProcessorListener& listener)
-    {
-        if (auto* controller = dynamic_cast<Steinberg::Vst::IEditController*> (&listener))
-            controller->setComponentState (nullptr);
-    });
+    // Refreshed now, so the host reads current values whenever it is asked, even after a state it
+    // restores in the meantime. Without the lock: the message thread may hold it while the host,
+    // asked, waits for the very call that got here.
+    if (const auto* reread = valueReread.load())
+        forEachListener ([&] (juce::AudioProcessorListener& listener) { reread->refresh (processor, listener); });
+
+    // Posted even on the message thread: a host may make its program change on that thread too.
+    triggerAsyncUpdate();
+}
+
+void HostNotifications::installValueReread (const ValueReread* reread) noexcept
+{
+    valueReread.store (reread);
+}
+
+void HostNotifications::handleAsyncUpdate()
+{
+    const auto* reread = valueReread.load();
+    if (reread == nullptr)
+        return;
+
+    // No listener is removed, and so none torn down, while its host is asked.
+    const juce::ScopedLock lock (changeLock);
+    forEachListener ([reread] (juce::AudioProcessorListener& listener) { reread->ask (listener); });
 }
 
 void HostNotifications::audioProcessorParameterChanged (juce::AudioProcessor* processor, int parameterIndex, float newValue)

@@ -103,7 +103,7 @@ void Processor::changeProgram (int index, bool reportValuesAsEdits)
         loadProgram (program);
     }
 
-    hostNotifications.askHostsToRereadValues();
+    hostNotifications.askHostsToRereadValues (*this);
 }
 
 const juce::String Processor::getProgramName (int index) { return "Preset " + juce::String (index + 1); }

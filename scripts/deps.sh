@@ -9,6 +9,7 @@ DRAVOLIN_PACKAGES=(
     libxcursor-dev libxext-dev libxcomposite-dev libpng-dev libjpeg-dev zlib1g-dev libexpat1-dev
     libgtest-dev libgmock-dev libbenchmark-dev libxtst-dev
     xvfb xauth x11-utils fonts-dejavu-core python3
+    ardour
 )
 
 dravolin_install_deps() {

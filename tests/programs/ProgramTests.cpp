@@ -10,10 +10,12 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <thread>
 #include <utility>
+#include <vector>
 
 using namespace dravolin;
 
@@ -384,4 +386,80 @@ TEST_F (ProgramHost, ListenersPastTheForwardedOnesStillHearEveryChange)
     for (auto& listener : more)
         EXPECT_TRUE (listener->taken().empty());
     EXPECT_EQ (host.taken().size(), 2u);
+}
+
+namespace
+{
+/** A format's re-read that only notes what it was asked to do, for whom, and where. */
+struct Rereads
+{
+    static void refresh (juce::AudioProcessor& processor, juce::AudioProcessorListener& listener)
+    {
+        refreshed.push_back ({ &listener, processor.getCurrentProgram() });
+    }
+
+    static void ask (juce::AudioProcessorListener& listener)
+    {
+        asked.push_back (&listener);
+        askedOnMessageThread.push_back (juce::MessageManager::existsAndIsCurrentThread());
+    }
+
+    Rereads() { HostNotifications::installValueReread (&recording); }
+    ~Rereads()
+    {
+        HostNotifications::installValueReread (nullptr);
+        refreshed.clear();
+        asked.clear();
+        askedOnMessageThread.clear();
+    }
+
+    /** Runs the message loop until a message posted now is delivered: everything posted before it
+        has been handled by then. */
+    static void drainMessages()
+    {
+        auto delivered = std::make_shared<bool> (false);
+        juce::MessageManager::callAsync ([delivered] { *delivered = true; });
+        EXPECT_TRUE (dravolin::test::pumpUntil ([delivered] { return *delivered; }));
+    }
+
+    static constexpr HostNotifications::ValueReread recording { refresh, ask };
+    static inline std::vector<std::pair<juce::AudioProcessorListener*, int>> refreshed;   // and the program then
+    static inline std::vector<juce::AudioProcessorListener*> asked;
+    static inline std::vector<bool> askedOnMessageThread;
+};
+} // namespace
+
+TEST_F (ProgramHost, AProgramChangeRefreshesTheHostsAtOnceAndAsksThemOnceFromTheMessageLoop)
+{
+    const Rereads rereads;
+    using Refreshes = std::vector<std::pair<juce::AudioProcessorListener*, int>>;
+
+    // Inside the host's calls, on the message thread and on one of its own.
+    processor.setCurrentProgram (42);
+    EXPECT_EQ (Rereads::refreshed, (Refreshes { { &host, 42 } }));
+
+    std::thread hostThread ([&] { processor.setCurrentProgram (43); });
+    hostThread.join();
+    EXPECT_EQ (Rereads::refreshed, (Refreshes { { &host, 42 }, { &host, 43 } }));
+    EXPECT_TRUE (Rereads::asked.empty());
+
+    Rereads::drainMessages();
+    EXPECT_EQ (Rereads::asked, (std::vector<juce::AudioProcessorListener*> { &host }));
+    EXPECT_EQ (Rereads::askedOnMessageThread, (std::vector<bool> { true }));
+}
+
+TEST (Programs, APendingRereadDiesWithItsProcessor)
+{
+    const Rereads rereads;
+    HostRecorder host;
+
+    {
+        Processor processor;
+        processor.addListener (&host);
+        processor.setCurrentProgram (7);
+    }
+
+    Rereads::drainMessages();
+    EXPECT_EQ (Rereads::refreshed.size(), 1u);
+    EXPECT_TRUE (Rereads::asked.empty());
 }

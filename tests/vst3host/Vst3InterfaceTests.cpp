@@ -173,6 +173,28 @@ bool anyRestartWith (const std::vector<HandlerCall>& calls, Steinberg::int32 fla
                         { return c.kind == HandlerCall::Kind::restartComponent && (c.flags & flag) != 0; });
 }
 
+int countRestartsWith (const std::vector<HandlerCall>& calls, Steinberg::int32 flag)
+{
+    return static_cast<int> (std::count_if (calls.begin(), calls.end(), [flag] (const HandlerCall& c)
+                                            { return c.kind == HandlerCall::Kind::restartComponent && (c.flags & flag) != 0; }));
+}
+
+/** The calls that reached the host inside one of its own calls into the plug-in, but one: the
+    framework's edit controller answers a host's own setComponentState with a restartComponent inside
+    it (JUCE 7.0.5, juce_VST3_Wrapper.cpp), which is the framework's and not ours to change. */
+std::vector<HandlerCall> reentrantCallsOfOurs (const RawVst3Plugin& plugin)
+{
+    auto calls = plugin.reentrantCalls();
+    calls.erase (std::remove_if (calls.begin(), calls.end(), [] (const HandlerCall& c)
+                                 {
+                                     return c.insideHostCall == "setComponentState"
+                                            && c.kind == HandlerCall::Kind::restartComponent
+                                            && c.flags == Steinberg::Vst::kParamValuesChanged;
+                                 }),
+                 calls.end());
+    return calls;
+}
+
 std::string describe (const std::vector<HandlerCall>& calls, const RawVst3Plugin& plugin)
 {
     static const char* const names[] = { "beginEdit", "performEdit", "endEdit", "restartComponent" };
@@ -189,6 +211,8 @@ std::string describe (const std::vector<HandlerCall>& calls, const RawVst3Plugin
         if (call.kind == HandlerCall::Kind::performEdit)
             text << " = " << call.value;
         text << (call.onHostThread ? " (host thread)" : " (plug-in's thread)");
+        if (! call.insideHostCall.empty())
+            text << " inside the host's " << call.insideHostCall;
     }
     return text.str();
 }
@@ -328,6 +352,16 @@ protected:
         ASSERT_GT (programSteps, 0);
     }
 
+    void TearDown() override
+    {
+        // A call back into a host from inside its own call may wait for ever on a lock it holds.
+        if (plugin != nullptr)
+        {
+            const auto reentrant = reentrantCallsOfOurs (*plugin);
+            EXPECT_TRUE (reentrant.empty()) << describe (reentrant, *plugin);
+        }
+    }
+
     static std::unique_ptr<RawVst3Plugin> load()
     {
         return std::make_unique<RawVst3Plugin> (DRAVOLIN_VST3_MODULE, sampleRate, 512);
@@ -346,11 +380,35 @@ protected:
 
     double programValue (int index) const { return index / static_cast<double> (programSteps); }
 
-    /** A program chosen on the host's side: the host sets the program parameter on the controller. */
+    /** A program chosen on the host's side: the host sets the program parameter on the controller.
+        The plug-in's own message thread then has the host re-read every value; this waits for that
+        re-read, so the next steps start from the program's values. The limit only turns a missing
+        re-read into a failure. */
     void selectProgram (RawVst3Plugin& instance, int index) const
     {
+        const auto rereadsBefore = countRestartsWith (instance.handlerCalls(), Vst::kParamValuesChanged);
         ASSERT_EQ (instance.setParamNormalized (program, programValue (index)), Steinberg::kResultOk);
+
+        const auto reread = [&] { return countRestartsWith (instance.handlerCalls(), Vst::kParamValuesChanged) > rereadsBefore; };
+        ASSERT_TRUE (waitUntil (reread, std::chrono::seconds (10))) << describe (instance.handlerCalls(), instance);
     }
+
+    /** The editor open in a window of ours: from then on the plug-in's message thread is the host's
+        thread, and the plug-in's posted work runs only inside the host's loop. The window keeps
+        clear of the one the click test puts under the pointer. */
+    struct OpenEditor
+    {
+        explicit OpenEditor (RawVst3Plugin& instanceToUse) : instance (instanceToUse) {}
+        ~OpenEditor() { instance.closeEditor(); }
+
+        bool open()
+        {
+            return window.isOpen() && instance.openEditor (window.id());
+        }
+
+        RawVst3Plugin& instance;
+        HostWindow window { 100, 100, 624, 697 };
+    };
 
     /** The plug-in's own message thread may still post work after a call returns; what it brings
         reaches the handler in the meantime, and output parameter changes with the blocks after. */
@@ -379,6 +437,8 @@ protected:
             other->changeParameter (id, value);
 
         other->processSilence (1);
+        const auto reentrant = reentrantCallsOfOurs (*other);
+        EXPECT_TRUE (reentrant.empty()) << describe (reentrant, *other);
         return other->getComponentState();
     }
 
@@ -471,12 +531,63 @@ TEST_F (RawVst3, AProgramChosenByTheHostComesBackAsNoEdit)
     EXPECT_EQ (count (calls, HandlerCall::Kind::beginEdit) + count (calls, HandlerCall::Kind::performEdit)
                    + count (calls, HandlerCall::Kind::endEdit), 0)
         << describe (calls, *plugin);
+    EXPECT_EQ (count (calls, HandlerCall::Kind::restartComponent), 1) << describe (calls, *plugin);
     EXPECT_TRUE (anyRestartWith (calls, Vst::kParamValuesChanged)) << describe (calls, *plugin);
 
     const auto bandChanges = outputChangesFor (bands);
     EXPECT_TRUE (bandChanges.empty()) << describe (bandChanges, *plugin);
 
     expectBandLevels (preset);
+}
+
+TEST_F (RawVst3, AProgramChangeCallsTheHostBackOnlyFromItsLoop)
+{
+    const auto preset = presetValues (preset5);
+
+    OpenEditor editor (*plugin);
+    ASSERT_TRUE (editor.open()) << "needs an X display";
+    plugin->runEventLoopUntilIdle();
+    plugin->clearRecords();
+
+    ASSERT_EQ (plugin->setParamNormalized (program, programValue (preset5)), Steinberg::kResultOk);
+    EXPECT_TRUE (plugin->handlerCalls().empty()) << "before the host's loop ran: " << describe (plugin->handlerCalls(), *plugin);
+
+    plugin->runEventLoopUntilIdle();
+
+    const auto calls = plugin->handlerCalls();
+    ASSERT_EQ (calls.size(), 1u) << describe (calls, *plugin);
+    EXPECT_EQ (calls[0].kind, HandlerCall::Kind::restartComponent) << describe (calls, *plugin);
+    EXPECT_EQ (calls[0].flags & Vst::kParamValuesChanged, Vst::kParamValuesChanged) << describe (calls, *plugin);
+    EXPECT_TRUE (calls[0].onHostThread);
+
+    for (int band = 1; band <= numBands; ++band)
+        EXPECT_NEAR (plugin->getParamNormalized (bands[static_cast<size_t> (band - 1)]),
+                     normalisedBandLevel (preset.at (bandStateId (band))), 1.0e-6) << bandTitle (band);
+}
+
+TEST_F (RawVst3, ProgramChangesBeforeTheHostsLoopRunsGiveOneReread)
+{
+    const int firstProgram = 46;
+    const auto preset = presetValues (preset5);
+    ASSERT_NE (presetValues (firstProgram), preset);
+
+    OpenEditor editor (*plugin);
+    ASSERT_TRUE (editor.open()) << "needs an X display";
+    plugin->runEventLoopUntilIdle();
+    plugin->clearRecords();
+
+    ASSERT_EQ (plugin->setParamNormalized (program, programValue (firstProgram)), Steinberg::kResultOk);
+    ASSERT_EQ (plugin->setParamNormalized (program, programValue (preset5)), Steinberg::kResultOk);
+    plugin->runEventLoopUntilIdle();
+
+    const auto calls = plugin->handlerCalls();
+    ASSERT_EQ (calls.size(), 1u) << describe (calls, *plugin);
+    EXPECT_EQ (countRestartsWith (calls, Vst::kParamValuesChanged), 1) << describe (calls, *plugin);
+
+    EXPECT_NEAR (plugin->getParamNormalized (program), programValue (preset5), 1.0e-9);
+    for (int band = 1; band <= numBands; ++band)
+        EXPECT_NEAR (plugin->getParamNormalized (bands[static_cast<size_t> (band - 1)]),
+                     normalisedBandLevel (preset.at (bandStateId (band))), 1.0e-6) << bandTitle (band);
 }
 
 TEST_F (RawVst3, AReopenedProjectKeepsTheHostsValues)

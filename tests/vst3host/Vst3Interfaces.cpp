@@ -13,6 +13,7 @@
 #include <cstring>
 #include <mutex>
 #include <tuple>
+#include <utility>
 
 namespace dravolin::test
 {
@@ -115,36 +116,52 @@ public:
 };
 
 //==============================================================================
-/** Records every call, from whichever thread the plug-in makes it. */
+/** Records every call, from whichever thread the plug-in makes it, and apart those that arrive on
+    the host's thread while it is inside one of its own calls into the plug-in. */
 class RawVst3Plugin::ComponentHandler : public HostObject<Vst::IComponentHandler>
 {
 public:
     explicit ComponentHandler (std::thread::id hostThreadToUse) : hostThread (hostThreadToUse) {}
 
+    /** On the host's thread only. Returns the call it was inside before. */
+    const char* enterHostCall (const char* name)
+    {
+        return std::exchange (currentHostCall, name);
+    }
+
+    void leaveHostCall (const char* previous) { currentHostCall = previous; }
+
     tresult PLUGIN_API beginEdit (Vst::ParamID id) override
     {
-        return record ({ HandlerCall::Kind::beginEdit, id, 0.0, 0, false });
+        return record ({ HandlerCall::Kind::beginEdit, id, 0.0, 0, false, {} });
     }
 
     tresult PLUGIN_API performEdit (Vst::ParamID id, Vst::ParamValue value) override
     {
-        return record ({ HandlerCall::Kind::performEdit, id, value, 0, false });
+        return record ({ HandlerCall::Kind::performEdit, id, value, 0, false, {} });
     }
 
     tresult PLUGIN_API endEdit (Vst::ParamID id) override
     {
-        return record ({ HandlerCall::Kind::endEdit, id, 0.0, 0, false });
+        return record ({ HandlerCall::Kind::endEdit, id, 0.0, 0, false, {} });
     }
 
     tresult PLUGIN_API restartComponent (int32 flags) override
     {
-        return record ({ HandlerCall::Kind::restartComponent, Vst::kNoParamId, 0.0, flags, false });
+        return record ({ HandlerCall::Kind::restartComponent, Vst::kNoParamId, 0.0, flags, false, {} });
     }
 
     std::vector<HandlerCall> calls() const
     {
         const std::lock_guard<std::mutex> lock (mutex);
         return log;
+    }
+
+    /** Kept for the instance's whole life: clear() leaves them. */
+    std::vector<HandlerCall> reentrant() const
+    {
+        const std::lock_guard<std::mutex> lock (mutex);
+        return reentrantLog;
     }
 
     void clear()
@@ -157,14 +174,40 @@ private:
     tresult record (HandlerCall call)
     {
         call.onHostThread = std::this_thread::get_id() == hostThread;
+
+        // Read on the host's thread only, the one thread that writes it.
+        if (call.onHostThread && currentHostCall != nullptr)
+            call.insideHostCall = currentHostCall;
+
         const std::lock_guard<std::mutex> lock (mutex);
         log.push_back (call);
+        if (! call.insideHostCall.empty())
+            reentrantLog.push_back (call);
         return kResultOk;
     }
 
     const std::thread::id hostThread;
+    const char* currentHostCall = nullptr;
     mutable std::mutex mutex;
-    std::vector<HandlerCall> log;
+    std::vector<HandlerCall> log, reentrantLog;
+};
+
+//==============================================================================
+/** The host's thread is inside one of its calls into the plug-in while this lives. */
+class RawVst3Plugin::InHostCall
+{
+public:
+    InHostCall (ComponentHandler& handlerToUse, const char* name)
+        : handler (handlerToUse), previous (handler.enterHostCall (name)) {}
+
+    ~InHostCall() { handler.leaveHostCall (previous); }
+
+    InHostCall (const InHostCall&) = delete;
+    InHostCall& operator= (const InHostCall&) = delete;
+
+private:
+    ComponentHandler& handler;
+    const char* const previous;
 };
 
 //==============================================================================
@@ -290,23 +333,7 @@ public:
 
         do
         {
-            std::vector<pollfd> descriptors;
-            for (const auto& entry : eventHandlers)
-                descriptors.push_back ({ entry.second, POLLIN, 0 });
-
-            poll (descriptors.data(), descriptors.size(), 5);
-
-            for (const auto& descriptor : descriptors)
-            {
-                if ((descriptor.revents & (POLLIN | POLLERR | POLLHUP)) == 0)
-                    continue;
-
-                // A callback may register or unregister handlers, so each is looked up afresh.
-                const auto handlers = eventHandlers;
-                for (const auto& [handler, fd] : handlers)
-                    if (fd == descriptor.fd)
-                        handler->onFDIsSet (fd);
-            }
+            dispatchReadable (5);
 
             const auto now = std::chrono::steady_clock::now();
             for (size_t i = 0; i < timers.size(); ++i)
@@ -321,7 +348,41 @@ public:
         while (std::chrono::steady_clock::now() < end);
     }
 
+    /** Runs the loop until no descriptor has anything to read, without waiting for any. */
+    void runUntilIdle()
+    {
+        while (dispatchReadable (0))
+        {
+        }
+    }
+
 private:
+    /** Waits at most the given time for a descriptor to have something to read, then hands each
+        that has to its handler. False when none had. */
+    bool dispatchReadable (int timeoutMilliseconds)
+    {
+        std::vector<pollfd> descriptors;
+        for (const auto& entry : eventHandlers)
+            descriptors.push_back ({ entry.second, POLLIN, 0 });
+
+        if (poll (descriptors.data(), descriptors.size(), timeoutMilliseconds) <= 0)
+            return false;
+
+        for (const auto& descriptor : descriptors)
+        {
+            if ((descriptor.revents & (POLLIN | POLLERR | POLLHUP)) == 0)
+                continue;
+
+            // A callback may register or unregister handlers, so each is looked up afresh.
+            const auto handlers = eventHandlers;
+            for (const auto& [handler, fd] : handlers)
+                if (fd == descriptor.fd)
+                    handler->onFDIsSet (fd);
+        }
+
+        return true;
+    }
+
     struct Timer
     {
         Linux::ITimerHandler* handler;
@@ -344,12 +405,15 @@ RawVst3Plugin::RawVst3Plugin (const std::string& modulePath, double sampleRateTo
       blockOutputChanges (owned (new ParameterChangeList())),
       plugFrame (owned (new PlugFrame()))
 {
+    const InHostCall call (*componentHandler, "loading and activating the plug-in");
+
     if (load (modulePath) && createAndConnect())
         startProcessing();
 }
 
 RawVst3Plugin::~RawVst3Plugin()
 {
+    const InHostCall call (*componentHandler, "deactivating and unloading the plug-in");
     unload();
 }
 
@@ -539,11 +603,13 @@ void RawVst3Plugin::unload()
 //==============================================================================
 int32 RawVst3Plugin::parameterCount() const
 {
+    const InHostCall call (*componentHandler, "getParameterCount");
     return controller != nullptr ? controller->getParameterCount() : 0;
 }
 
 std::optional<Vst::ParameterInfo> RawVst3Plugin::parameterInfo (int32 index) const
 {
+    const InHostCall call (*componentHandler, "getParameterInfo");
     Vst::ParameterInfo info {};
     if (controller == nullptr || controller->getParameterInfo (index, info) != kResultOk)
         return std::nullopt;
@@ -571,11 +637,13 @@ std::string RawVst3Plugin::titleOf (Vst::ParamID id) const
 
 Vst::ParamValue RawVst3Plugin::getParamNormalized (Vst::ParamID id) const
 {
+    const InHostCall call (*componentHandler, "getParamNormalized");
     return controller->getParamNormalized (id);
 }
 
 tresult RawVst3Plugin::setParamNormalized (Vst::ParamID id, Vst::ParamValue value)
 {
+    const InHostCall call (*componentHandler, "setParamNormalized");
     return controller->setParamNormalized (id, value);
 }
 
@@ -627,7 +695,10 @@ StereoBuffer RawVst3Plugin::process (const std::vector<float>& input)
         data.outputParameterChanges = blockOutputChanges.get();
         data.processContext = &processContext;
 
-        processor->process (data);
+        {
+            const InHostCall call (*componentHandler, "process");
+            processor->process (data);
+        }
 
         blockOutputChanges->appendPointsTo (outputLog);
         blockOutputChanges->clear();
@@ -646,12 +717,14 @@ void RawVst3Plugin::processSilence (int numBlocks)
 
 tresult RawVst3Plugin::setProcessing (bool shouldProcess)
 {
+    const InHostCall call (*componentHandler, "setProcessing");
     return processor->setProcessing (shouldProcess);
 }
 
 //==============================================================================
 std::vector<char> RawVst3Plugin::getComponentState() const
 {
+    const InHostCall call (*componentHandler, "getState");
     MemoryStream stream;
     if (component->getState (&stream) != kResultOk || stream.getData() == nullptr)
         return {};
@@ -666,11 +739,15 @@ bool RawVst3Plugin::restoreState (const std::vector<char>& state)
     MemoryStream componentStream (forComponent.data(), static_cast<TSize> (forComponent.size()));
     MemoryStream controllerStream (forController.data(), static_cast<TSize> (forController.size()));
 
-    if (component->setState (&componentStream) != kResultOk)
-        return false;
+    {
+        const InHostCall call (*componentHandler, "setState");
+        if (component->setState (&componentStream) != kResultOk)
+            return false;
+    }
 
     // A controller may answer kNotImplemented after taking what it needs (the SDK's base class
     // does), so only the component's answer counts.
+    const InHostCall call (*componentHandler, "setComponentState");
     controller->setComponentState (&controllerStream);
     return true;
 }
@@ -678,6 +755,8 @@ bool RawVst3Plugin::restoreState (const std::vector<char>& state)
 //==============================================================================
 bool RawVst3Plugin::openEditor (unsigned long x11Window)
 {
+    const InHostCall call (*componentHandler, "opening the editor");
+
     if (editor != nullptr || controller == nullptr)
         return false;
 
@@ -703,6 +782,8 @@ void RawVst3Plugin::closeEditor()
     if (editor == nullptr)
         return;
 
+    const InHostCall call (*componentHandler, "closing the editor");
+
     editor->removed();
     editor->setFrame (nullptr);
     editor = nullptr;
@@ -710,6 +791,7 @@ void RawVst3Plugin::closeEditor()
 
 ViewRect RawVst3Plugin::editorSize() const
 {
+    const InHostCall call (*componentHandler, "getSize");
     ViewRect size;
     if (editor != nullptr)
         editor->getSize (&size);
@@ -721,10 +803,20 @@ void RawVst3Plugin::runEventLoop (std::chrono::milliseconds duration)
     plugFrame->run (duration);
 }
 
+void RawVst3Plugin::runEventLoopUntilIdle()
+{
+    plugFrame->runUntilIdle();
+}
+
 //==============================================================================
 std::vector<HandlerCall> RawVst3Plugin::handlerCalls() const
 {
     return componentHandler->calls();
+}
+
+std::vector<HandlerCall> RawVst3Plugin::reentrantCalls() const
+{
+    return componentHandler->reentrant();
 }
 
 void RawVst3Plugin::clearRecords()

@@ -32,6 +32,10 @@ struct HandlerCall
     Steinberg::Vst::ParamValue value = 0.0;                    // performEdit only
     Steinberg::int32 flags = 0;                                // restartComponent only
     bool onHostThread = false;   // made on the thread that loaded the plug-in
+
+    /** The host's own call into the plug-in that this one arrived inside of, on the host's thread
+        (a call back into a host that may hold locks for its call); empty when there was none. */
+    std::string insideHostCall;
 };
 
 /** One point the plug-in wrote into a block's output parameter changes. */
@@ -53,7 +57,9 @@ struct StereoBuffer
     32-bit audio and active.
 
     Everything is called on the thread that constructed the object, as a host calls from its UI
-    thread; only the plug-in may call back from threads of its own. */
+    thread; only the plug-in may call back from threads of its own. The component handler notes
+    any call that arrives on that thread while it is inside one of its calls into the plug-in
+    (reentrantCalls); the host's run loop (runEventLoop, runEventLoopUntilIdle) is no such call. */
 class RawVst3Plugin
 {
 public:
@@ -108,14 +114,21 @@ public:
     /** Runs the host's UI loop for the given time, as a host does between its own work. */
     void runEventLoop (std::chrono::milliseconds duration);
 
+    /** Runs the host's UI loop until none of the plug-in's descriptors has anything to read: every
+        message the plug-in posted before the call has then been handled. */
+    void runEventLoopUntilIdle();
+
     //==============================================================================
     std::vector<HandlerCall> handlerCalls() const;
+    /** The component handler calls that arrived inside one of the host's calls into the plug-in. */
+    std::vector<HandlerCall> reentrantCalls() const;
     const std::vector<OutputChange>& outputChanges() const noexcept { return outputLog; }
     void clearRecords();
 
 private:
     class HostApplication;
     class ComponentHandler;
+    class InHostCall;
     class ParameterQueue;
     class ParameterChangeList;
     class PlugFrame;
