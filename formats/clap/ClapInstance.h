@@ -124,6 +124,9 @@ private:
     void queueForHost (const OutgoingEvent& event);
     void markValuePending (std::uint32_t index) noexcept;
     void requestFlushIfIdle();
+    /** Has the host read every value and text again from on_main_thread, after the call that
+        changed them has returned: a host may hold a lock for that call that its rescan waits on. */
+    void requestRescan();
 
     void audioProcessorParameterChanged (juce::AudioProcessor*, int parameterIndex, float newValue) override;
     void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override;

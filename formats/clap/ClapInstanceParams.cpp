@@ -231,10 +231,13 @@ void Instance::audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails
     // Texts or values changed behind the parameters' backs: the host reads them again from the
     // main thread.
     if (details.parameterInfoChanged || details.programChanged)
-    {
-        if (! rescanPending.exchange (true) && host->request_callback != nullptr)
-            host->request_callback (host);
-    }
+        requestRescan();
+}
+
+void Instance::requestRescan()
+{
+    if (! rescanPending.exchange (true) && host->request_callback != nullptr)
+        host->request_callback (host);
 }
 
 //==============================================================================

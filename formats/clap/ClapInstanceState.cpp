@@ -80,9 +80,7 @@ bool Instance::loadState (const clap_istream_t* stream)
         return false;
     }
 
-    if (hostParams != nullptr && hostParams->rescan != nullptr)
-        hostParams->rescan (host, CLAP_PARAM_RESCAN_VALUES);
-
+    requestRescan();
     return true;
 }
 

@@ -432,9 +432,17 @@ TEST_F (ClapState, SaveAndLoadRoundTrip)
     EXPECT_EQ (saveState (instance, 7), saved);
 
     // Into a second instance, whole and one byte per read.
+    // The host reads the values again when it next runs the plug-in's main-thread callback, never
+    // from inside its own call to load: a host may hold a lock there that its rescan waits on.
     MemoryInput whole (saved);
+    secondHost.idle (second.get());
+    const auto rescansBefore = secondHost.rescanCount.load();
+    const auto callbacksBefore = secondHost.requestCallbackCount.load();
     EXPECT_TRUE (second.state()->load (second.get(), &whole.stream));
-    EXPECT_GE (secondHost.rescanCount.load(), 1);
+    EXPECT_EQ (secondHost.rescanCount.load(), rescansBefore) << "rescan inside the host's state.load";
+    EXPECT_EQ (secondHost.requestCallbackCount.load(), callbacksBefore + 1);
+    secondHost.idle (second.get());
+    EXPECT_EQ (secondHost.rescanCount.load(), rescansBefore + 1);
     EXPECT_TRUE ((secondHost.lastRescanFlags.load() & CLAP_PARAM_RESCAN_VALUES) != 0);
 
     MemoryInput byteWise (saved);
