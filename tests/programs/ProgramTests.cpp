@@ -413,15 +413,6 @@ struct Rereads
         askedOnMessageThread.clear();
     }
 
-    /** Runs the message loop until a message posted now is delivered: everything posted before it
-        has been handled by then. */
-    static void drainMessages()
-    {
-        auto delivered = std::make_shared<bool> (false);
-        juce::MessageManager::callAsync ([delivered] { *delivered = true; });
-        EXPECT_TRUE (dravolin::test::pumpUntil ([delivered] { return *delivered; }));
-    }
-
     static constexpr HostNotifications::ValueReread recording { refresh, ask };
     static inline std::vector<std::pair<juce::AudioProcessorListener*, int>> refreshed;   // and the program then
     static inline std::vector<juce::AudioProcessorListener*> asked;
@@ -443,7 +434,7 @@ TEST_F (ProgramHost, AProgramChangeRefreshesTheHostsAtOnceAndAsksThemOnceFromThe
     EXPECT_EQ (Rereads::refreshed, (Refreshes { { &host, 42 }, { &host, 43 } }));
     EXPECT_TRUE (Rereads::asked.empty());
 
-    Rereads::drainMessages();
+    dravolin::test::drainMessages();
     EXPECT_EQ (Rereads::asked, (std::vector<juce::AudioProcessorListener*> { &host }));
     EXPECT_EQ (Rereads::askedOnMessageThread, (std::vector<bool> { true }));
 }
@@ -459,7 +450,7 @@ TEST (Programs, APendingRereadDiesWithItsProcessor)
         processor.setCurrentProgram (7);
     }
 
-    Rereads::drainMessages();
+    dravolin::test::drainMessages();
     EXPECT_EQ (Rereads::refreshed.size(), 1u);
     EXPECT_TRUE (Rereads::asked.empty());
 }

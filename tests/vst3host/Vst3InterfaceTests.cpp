@@ -167,16 +167,15 @@ int count (const std::vector<HandlerCall>& calls, HandlerCall::Kind kind)
     return static_cast<int> (std::count_if (calls.begin(), calls.end(), [kind] (const HandlerCall& c) { return c.kind == kind; }));
 }
 
-bool anyRestartWith (const std::vector<HandlerCall>& calls, Steinberg::int32 flag)
-{
-    return std::any_of (calls.begin(), calls.end(), [flag] (const HandlerCall& c)
-                        { return c.kind == HandlerCall::Kind::restartComponent && (c.flags & flag) != 0; });
-}
-
 int countRestartsWith (const std::vector<HandlerCall>& calls, Steinberg::int32 flag)
 {
     return static_cast<int> (std::count_if (calls.begin(), calls.end(), [flag] (const HandlerCall& c)
                                             { return c.kind == HandlerCall::Kind::restartComponent && (c.flags & flag) != 0; }));
+}
+
+bool anyRestartWith (const std::vector<HandlerCall>& calls, Steinberg::int32 flag)
+{
+    return countRestartsWith (calls, flag) > 0;
 }
 
 /** The calls that reached the host inside one of its own calls into the plug-in, but one: the
