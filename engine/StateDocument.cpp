@@ -5,6 +5,7 @@
 #include <expat.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <set>
@@ -56,14 +57,12 @@ float asStateFloat (double number)
     return static_cast<float> (juce::jlimit (-largest, largest, number));
 }
 
-/** A UTF-16 byte-order mark makes the parser switch encodings whatever it was told. */
-bool startsWithUtf16Mark (const void* data, std::size_t sizeInBytes)
+/** Whether the bytes can't be a UTF-8 document. Expat, though told UTF-8, still switches to UTF-16
+    at a byte-order mark or at a '<' beside a NUL byte. Every UTF-16 or UTF-32 document holds a NUL
+    byte (its '<' has one) and no well-formed UTF-8 document does, so a NUL anywhere settles it. */
+bool cannotBeUtf8Document (const void* data, std::size_t sizeInBytes)
 {
-    if (sizeInBytes < 2)
-        return false;
-
-    const auto* bytes = static_cast<const unsigned char*> (data);
-    return (bytes[0] == 0xff && bytes[1] == 0xfe) || (bytes[0] == 0xfe && bytes[1] == 0xff);
+    return std::memchr (data, 0, sizeInBytes) != nullptr;
 }
 
 /** One document read by expat. The handlers note what the document holds and stop the parser at the
@@ -203,7 +202,7 @@ std::optional<StateDocument> readStateDocument (const void* data, std::size_t si
     if (data == nullptr || sizeInBytes == 0 || sizeInBytes > maxStateBytes)
         return std::nullopt;
 
-    if (source == StateSource::host && startsWithUtf16Mark (data, sizeInBytes))
+    if (source == StateSource::host && cannotBeUtf8Document (data, sizeInBytes))
         return std::nullopt;
 
     Reading reading (source, parameters);

@@ -4,6 +4,7 @@
 #include "ClapTestSupport.h"
 #include "common/HostileStates.h"
 #include "common/StateGenerator.h"
+#include "common/TextEncodings.h"
 #include "common/Watchdog.h"
 #include "engine/StateDocument.h"
 #include "ProbeExtension.h"
@@ -613,16 +614,44 @@ TEST_F (ClapState, AnyStateTakenReopensAsSavedAndAnyRefusedChangesNothing)
         }
     }
 
+    EXPECT_GT (taken, documents / 5);
+    EXPECT_LT (taken, documents - documents / 5);
+    RecordProperty ("taken", taken);
+
+    // Well-formed states in UTF-16 and UTF-32, each form in turn: the load fails and changes nothing,
+    // whatever the state says; the same state in UTF-8 is then loaded, and many are taken.
+    constexpr int encodedDocuments = 400;
+    dravolin::test::StateGenerator states (20261213);
+    const auto& encodings = dravolin::test::otherUnicodeEncodings();
+    std::vector<int> takenInUtf8 (encodings.size());
+    int refusedLoads = documents - taken;
+
+    for (int i = 0; i < encodedDocuments; ++i)
+    {
+        const auto utf8 = states.wellFormed();
+        const auto& encoding = encodings[static_cast<std::size_t> (i) % encodings.size()];
+        watchdog.track ("document " + std::to_string (i) + " in " + encoding.name);
+        const auto before = allValues (instance);
+
+        ASSERT_FALSE (loadState (instance, dravolin::test::encodedAs (utf8, encoding))) << encoding.name << ": " << utf8;
+        ASSERT_EQ (allValues (instance), before) << encoding.name << ": " << utf8;
+        ++refusedLoads;
+
+        if (loadState (instance, utf8))
+            ++takenInUtf8[static_cast<std::size_t> (i) % encodings.size()];
+        else
+            ++refusedLoads;
+    }
+
+    for (std::size_t e = 0; e < encodings.size(); ++e)
+        EXPECT_GT (takenInUtf8[e], encodedDocuments / static_cast<int> (encodings.size()) / 4) << encodings[e].name;
+
     // One line in the log for each refusal, and none for a load that was taken.
     const auto lines = log.release();
     std::size_t refusals = 0;
     for (auto at = lines.find ("refusing a state"); at != std::string::npos; at = lines.find ("refusing a state", at + 1))
         ++refusals;
-    EXPECT_EQ (refusals, static_cast<std::size_t> (documents - taken));
-
-    EXPECT_GT (taken, documents / 5);
-    EXPECT_LT (taken, documents - documents / 5);
-    RecordProperty ("taken", taken);
+    EXPECT_EQ (refusals, static_cast<std::size_t> (refusedLoads));
 }
 
 //==============================================================================

@@ -6,6 +6,8 @@
 // are well-formed and ours, with things besides our parameters in them: those are taken, the other
 // things left out, and must load exactly as the clean document beside them.
 
+#include "common/TextEncodings.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -105,6 +107,11 @@ inline std::vector<HostileState> hostileStates()
         seventeenLevels += "</a>";
     seventeenLevels += "</Dravolin>";
 
+    // A host state is ours and so UTF-8; "Load XML" reads whatever encoding the parser knows.
+    const std::string bandOne = "<Dravolin><PARAM id=\"band-level-01\" value=\"5\"/></Dravolin>";
+    const std::string declaredUtf8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+    const std::string latin1Good = "<Dravolin x=\"caf\xE9\">" + goodChildren() + "</Dravolin>";
+
     using Taken = HostileState::Taken;
 
     return {
@@ -151,6 +158,21 @@ inline std::vector<HostileState> hostileStates()
         { "a mismatched end tag", withRootEnd ("</Elsewhere>") },
         { "attributes with no blank between them", "<Dravolin><PARAM id=\"lows\"value=\"3\"/></Dravolin>" },
         { "bytes after a NUL that follows the root", good + std::string ("\0<Elsewhere/>", 13) },
+
+        { "not UTF-8: UTF-16LE without a mark", encodedAs (bandOne, utf16LE), Taken::asXmlFile, bandOne },
+        { "not UTF-8: UTF-16BE without a mark", encodedAs (bandOne, utf16BE), Taken::asXmlFile, bandOne },
+        { "not UTF-8: UTF-16LE without a mark, declared UTF-8", encodedAs (declaredUtf8 + bandOne, utf16LE) },
+        { "not UTF-8: UTF-16BE without a mark, declared UTF-8", encodedAs (declaredUtf8 + bandOne, utf16BE) },
+        { "not UTF-8: our bare root in UTF-16LE", encodedAs ("<Dravolin/>", utf16LE) },
+        { "not UTF-8: UTF-16LE with a mark", encodedAs (bandOne, utf16LEWithMark), Taken::asXmlFile, bandOne },
+        { "not UTF-8: UTF-16BE with a mark", encodedAs (bandOne, utf16BEWithMark), Taken::asXmlFile, bandOne },
+        { "not UTF-8: UTF-32LE without a mark", encodedAs (bandOne, utf32LE) },
+        { "not UTF-8: UTF-32BE without a mark", encodedAs (bandOne, utf32BE) },
+        { "not UTF-8: UTF-32LE with a mark", encodedAs (bandOne, utf32LEWithMark) },
+        { "not UTF-8: UTF-32BE with a mark", encodedAs (bandOne, utf32BEWithMark) },
+        { "not UTF-8: Latin-1", latin1Good },
+        { "not UTF-8: Latin-1 declared ISO-8859-1", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + latin1Good,
+          Taken::asXmlFile, good },
     };
 }
 

@@ -2,6 +2,7 @@
 #include "engine/StateDocument.h"
 #include "common/HostileStates.h"
 #include "common/StateGenerator.h"
+#include "common/TextEncodings.h"
 #include "common/TestSupport.h"
 #include "common/Watchdog.h"
 
@@ -340,6 +341,35 @@ TEST (HostState, AnyStateTakenReopensAsSavedAndAnyRefusedChangesNothing)
     EXPECT_GT (taken, documents / 5);
     EXPECT_LT (taken, documents - documents / 5);
     RecordProperty ("taken", taken);
+
+    // Well-formed states in UTF-16 and UTF-32, each form in turn: refused, changing nothing, whatever
+    // the state says; the same state in UTF-8 is then loaded, and many are taken.
+    constexpr int encodedDocuments = 400;
+    test::StateGenerator states (20261212);
+    const auto& encodings = test::otherUnicodeEncodings();
+    std::vector<int> takenInUtf8 (encodings.size());
+
+    for (int i = 0; i < encodedDocuments; ++i)
+    {
+        const auto utf8 = states.wellFormed();
+        const auto& encoding = encodings[static_cast<std::size_t> (i) % encodings.size()];
+        watchdog.track ("document " + std::to_string (i) + " in " + encoding.name);
+
+        const auto before = allValues (target);
+        const auto programBefore = target.getCurrentProgram();
+        const auto notificationsBefore = notifications;
+
+        ASSERT_FALSE (restored (target, test::encodedAs (utf8, encoding))) << encoding.name << ": " << utf8;
+        ASSERT_EQ (allValues (target), before) << encoding.name << ": " << utf8;
+        ASSERT_EQ (target.getCurrentProgram(), programBefore) << encoding.name << ": " << utf8;
+        ASSERT_EQ (notifications, notificationsBefore) << encoding.name << ": " << utf8;
+
+        if (restored (target, utf8))
+            ++takenInUtf8[static_cast<std::size_t> (i) % encodings.size()];
+    }
+
+    for (std::size_t e = 0; e < encodings.size(); ++e)
+        EXPECT_GT (takenInUtf8[e], encodedDocuments / static_cast<int> (encodings.size()) / 4) << encodings[e].name;
 }
 
 TEST (HostState, RecordsTheCurrentProgramAndRestoresItWithoutItsPreset)

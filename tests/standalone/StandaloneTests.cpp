@@ -7,6 +7,8 @@
 // writing its output to another. The test feeds a sine in and reads what comes out, at about the
 // real-time rate (the null device keeps no time of its own).
 
+#include "common/TextEncodings.h"
+
 #include <gtest/gtest.h>
 
 #include <alsa/asoundlib.h>
@@ -139,6 +141,91 @@ std::string unmutedInputSettings()
            "<PROPERTIES>\n"
            "  <VALUE name=\"shouldMuteInput\" val=\"0\"/>\n"
            "</PROPERTIES>\n";
+}
+
+/** The framework's base64 form of a memory block, as its settings store the plug-in's state: the
+    size, a dot, then the bits least significant first, six to a character of its own alphabet. */
+const std::string base64Alphabet = ".ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+";
+
+std::string toFrameworkBase64 (const std::string& bytes)
+{
+    const auto bits = bytes.size() * 8;
+    std::string text = std::to_string (bytes.size()) + ".";
+
+    for (std::size_t first = 0; first < bits; first += 6)
+    {
+        unsigned sextet = 0;
+
+        for (std::size_t b = 0; b < 6 && first + b < bits; ++b)
+            sextet |= ((static_cast<unsigned char> (bytes[(first + b) / 8]) >> ((first + b) % 8)) & 1u) << b;
+
+        text += base64Alphabet[sextet];
+    }
+
+    return text;
+}
+
+std::string fromFrameworkBase64 (const std::string& text)
+{
+    const auto dot = text.find ('.');
+
+    if (dot == std::string::npos || dot == 0)
+        return {};
+
+    std::string bytes (std::stoul (text.substr (0, dot)), '\0');
+    std::size_t bit = 0;
+
+    for (auto c : text.substr (dot + 1))
+    {
+        const auto sextet = base64Alphabet.find (c);
+
+        if (sextet == std::string::npos)
+            continue;
+
+        for (std::size_t b = 0; b < 6 && bit + b < bytes.size() * 8; ++b)
+            if ((sextet >> b) & 1u)
+                bytes[(bit + b) / 8] = static_cast<char> (bytes[(bit + b) / 8] | (1 << ((bit + b) % 8)));
+
+        bit += 6;
+    }
+
+    return bytes;
+}
+
+/** The standalone's settings holding a plug-in state, as it saved one when it last quit. */
+std::string settingsWithState (const std::string& state)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<PROPERTIES>\n"
+           "  <VALUE name=\"filterState\" val=\"" + toFrameworkBase64 (state) + "\"/>\n"
+           "</PROPERTIES>\n";
+}
+
+/** The plug-in state in the settings the program wrote, decoded; empty when there is none. */
+std::string savedStateIn (const std::string& settings)
+{
+    const std::string key = "name=\"filterState\" val=\"";
+    const auto at = settings.find (key);
+
+    if (at == std::string::npos)
+        return {};
+
+    const auto start = at + key.size();
+    return fromFrameworkBase64 (settings.substr (start, settings.find ('"', start) - start));
+}
+
+/** An attribute's text in the first element that holds the given text, or "(none)". */
+std::string attributeAfter (const std::string& xml, const std::string& marker, const std::string& attribute)
+{
+    const auto element = xml.find (marker);
+    const auto key = attribute + "=\"";
+    const auto at = element == std::string::npos ? element : xml.find (key, element);
+
+    if (at == std::string::npos)
+        return "(none)";
+
+    const auto start = at + key.size();
+    return xml.substr (start, xml.find ('"', start) - start);
 }
 
 //==============================================================================
@@ -671,4 +758,48 @@ TEST (Standalone, StartsWithoutAnAudioDeviceAndQuitsCleanly)
     EXPECT_TRUE (program.isRunning());
 
     expectCleanQuit (desktop, program, window, home);
+}
+
+TEST (Standalone, ReopensTheStateItSavedAndRefusesOneThatIsNotUtf8)
+{
+    Desktop desktop;
+    ASSERT_NE (desktop.get(), nullptr) << "no X display: run the tests under xvfb-run";
+
+    // The state the program finds in its settings when it starts, and what it saves when it quits: a
+    // state of ours comes back with its band level and program; the same state in UTF-16 changes nothing.
+    const std::string state = "<Dravolin program=\"3\"><PARAM id=\"band-level-01\" value=\"5\"/></Dravolin>";
+    const auto utf16 = dravolin::test::encodedAs (state, dravolin::test::utf16LE);
+
+    struct Case
+    {
+        const char* name;
+        std::string stored;
+        double bandLevel;
+        const char* program;
+    };
+
+    for (const auto& [name, stored, bandLevel, program] : { Case { "UTF-8", state, 5.0, "3" },
+                                                             Case { "UTF-16LE without a mark", utf16, 0.0, "0" } })
+    {
+        SCOPED_TRACE (name);
+        ScratchHome home;
+        ASSERT_FALSE (home.path.empty());
+        home.write (".asoundrc", noDeviceConfiguration());
+        home.write (".config/Dravolin.settings", settingsWithState (stored));
+
+        Program running (DRAVOLIN_STANDALONE_FILE, home.path);
+        ASSERT_GT (running.pid, 0);
+
+        const auto window = expectWindowWithEditor (desktop, running);
+        ASSERT_NE (window, 0u);
+        expectCleanQuit (desktop, running, window, home);
+
+        const auto saved = savedStateIn (home.read (".config/Dravolin.settings"));
+        ASSERT_NE (saved.find ("<Dravolin"), std::string::npos) << saved;
+        EXPECT_EQ (saved.find ('\0'), std::string::npos) << "a NUL in what was saved";
+
+        const auto savedLevel = attributeAfter (saved, "id=\"band-level-01\"", "value");
+        EXPECT_EQ (std::stod (savedLevel == "(none)" ? "nan" : savedLevel), bandLevel) << saved;
+        EXPECT_EQ (attributeAfter (saved, "<Dravolin", "program"), program) << saved;
+    }
 }

@@ -338,6 +338,31 @@ TEST_F (XmlFileTest, HostileFilesAreRefusedOrTakenWithoutWhatIsNotOurs)
     }
 }
 
+TEST_F (XmlFileTest, AUtf16FileWithAByteOrderMarkIsStillRead)
+{
+    // As a Windows editor saves "Unicode" text: UTF-16 with its mark, declared so, a name beyond ASCII.
+    const auto file = folder.getChildFile ("utf16.xml");
+    ASSERT_TRUE (file.replaceWithText (juce::String::fromUTF8 ("<?xml version=\"1.0\" encoding=\"UTF-16\"?>\r\n"
+                                                               "<Einstellungen name=\"F\xC3\xBCr Stra\xC3\x9F" "e\">\r\n"
+                                                               "  <PARAM id=\"mids\" value=\"2.5\"/>\r\n"
+                                                               "  <PARAM id=\"band-level-01\" value=\"-4\"/>\r\n"
+                                                               "</Einstellungen>\r\n"),
+                                       true, true, nullptr));
+
+    juce::MemoryBlock raw;
+    ASSERT_TRUE (file.loadFileAsData (raw));
+    ASSERT_GE (raw.getSize(), 4u);
+    ASSERT_EQ (static_cast<unsigned char> (raw[0]), 0xFF);
+    ASSERT_EQ (static_cast<unsigned char> (raw[1]), 0xFE);
+    ASSERT_EQ (raw[3], 0); // "<" in UTF-16LE
+
+    ASSERT_TRUE (editor().loadStateFrom (file));
+    EXPECT_EQ (value ("mids"), 2.5f);
+    EXPECT_EQ (value ("band-level-01"), -4.0f);
+    EXPECT_EQ (stateLoadedCalls, 1);
+    expectLoadsBackAsSaved ("a UTF-16 file");
+}
+
 TEST_F (XmlFileTest, AHostStateLoadsAsAFileWithoutItsProgram)
 {
     setDistinctState();
