@@ -96,8 +96,11 @@ inline std::vector<HostileState> hostileStates()
 
     // Just under the size limit, nearly all of it one attribute that is not ours.
     const std::string attributeHead = "<Dravolin x=\"", attributeTail = "\">" + goodChildren() + "</Dravolin>";
-    const auto longAttribute = attributeHead + std::string (1048573 - attributeHead.size() - attributeTail.size(), 'a')
-                               + attributeTail;
+    const auto withLongAttribute = [&attributeHead, &attributeTail] (std::size_t totalBytes)
+    {
+        return attributeHead + std::string (totalBytes - attributeHead.size() - attributeTail.size(), 'a') + attributeTail;
+    };
+    const auto longAttribute = withLongAttribute (1048573);
 
     std::string seventeenLevels = "<Dravolin>" + goodChildren();
     for (int i = 0; i < 15; ++i)
@@ -149,6 +152,8 @@ inline std::vector<HostileState> hostileStates()
         { "e: many foreign elements beside our parameters",
           "<Dravolin>" + goodChildren() + manyForeignElements + "</Dravolin>", Taken::everywhere, good },
         { "e: one long foreign attribute", longAttribute, Taken::everywhere, good },
+        { "e: one long foreign attribute, 1 MiB in all", withLongAttribute (1 << 20), Taken::everywhere, good },
+        { "e: one long foreign attribute, a byte over 1 MiB", withLongAttribute ((1 << 20) + 1) },
         { "f: seventeen levels, the last self-closing", seventeenLevels },
         { "g: an overlong UTF-8 form", "<Dravolin x\xC1\x81=\"1\"/>" },
         { "g: an overlong UTF-8 form beside our parameters", "<Dravolin x\xC1\x81=\"1\">" + goodChildren() + "</Dravolin>" },
@@ -158,6 +163,14 @@ inline std::vector<HostileState> hostileStates()
         { "a mismatched end tag", withRootEnd ("</Elsewhere>") },
         { "attributes with no blank between them", "<Dravolin><PARAM id=\"lows\"value=\"3\"/></Dravolin>" },
         { "bytes after a NUL that follows the root", good + std::string ("\0<Elsewhere/>", 13) },
+        { "a document type declaration", "<!DOCTYPE Dravolin>" + good.substr (good.find ("<Dravolin>")) },
+        { "a program that is no number", "<Dravolin program=\"abc\">" + goodChildren() + "</Dravolin>", Taken::asXmlFile, good },
+        { "a program of ten digits", "<Dravolin program=\"0000000001\">" + goodChildren() + "</Dravolin>", Taken::asXmlFile, good },
+        { "a parameter not ours whose value is no number",
+          "<Dravolin><PARAM id=\"volume\" value=\"loud\"/>" + goodChildren() + "</Dravolin>", Taken::asXmlFile, good },
+        { "XML's predefined entities and character references", "<Dravolin x=\"&amp;&lt;&gt;&quot;&apos;\">"
+          "<PARAM id=\"lows\" value=\"&#51;\"/><PARAM id=\"band-level-05\" value=\"-7.&#x35;\"/></Dravolin>",
+          Taken::everywhere, good },
 
         { "not UTF-8: UTF-16LE without a mark", encodedAs (bandOne, utf16LE), Taken::asXmlFile, bandOne },
         { "not UTF-8: UTF-16BE without a mark", encodedAs (bandOne, utf16BE), Taken::asXmlFile, bandOne },

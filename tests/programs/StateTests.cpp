@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <set>
 
 using namespace dravolin;
 
@@ -299,6 +300,30 @@ TEST (HostState, ATakenStateKeepsNothingButOurParametersEachWithOneValue)
     EXPECT_EQ (live.getNumProperties(), 0);
     EXPECT_EQ (live.getNumChildren(), 30);
     EXPECT_LT (stateOf (target).getSize(), 4096u);
+
+    // And the save holds the program and the 30 parameters, each with its id and value, and nothing else:
+    // no text, comment or instruction of what was read, no attribute or element that is not ours.
+    const auto saved = stateOf (target).toString();
+    EXPECT_FALSE (saved.contains ("<!--") || saved.contains ("<?p") || saved.contains ("text") || saved.contains ("CDATA")) << saved;
+    const auto xml = juce::parseXML (saved);
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getTagName(), "Dravolin");
+    ASSERT_EQ (xml->getNumAttributes(), 1) << saved;
+    EXPECT_EQ (xml->getAttributeName (0), "program");
+    EXPECT_EQ (xml->getIntAttribute ("program"), 7);
+    ASSERT_EQ (xml->getNumChildElements(), 30) << saved;
+
+    std::set<juce::String> ids;
+    for (auto* child : xml->getChildIterator())
+    {
+        EXPECT_EQ (child->getTagName(), "PARAM") << saved;
+        EXPECT_EQ (child->getNumAttributes(), 2) << saved;
+        EXPECT_EQ (child->getNumChildElements(), 0) << saved;
+        EXPECT_TRUE (child->hasAttribute ("value")) << saved;
+        ids.insert (child->getStringAttribute ("id"));
+    }
+
+    EXPECT_EQ (ids.size(), 30u) << saved;
 }
 
 TEST (HostState, AnyStateTakenReopensAsSavedAndAnyRefusedChangesNothing)
@@ -416,7 +441,7 @@ TEST (HostState, ARecordedProgramThatIsNoNumberRefusesTheState)
     randomise (target, 19);
     const auto before = allValues (target);
 
-    for (const char* program : { "abc", "-3", "1.5", "", "99999999999" })
+    for (const char* program : { "abc", "-3", "1.5", "", "1e2", "0x10", "0000000046", "99999999999" })
     {
         const auto text = juce::String ("<Dravolin program=\"") + program + "\"><PARAM id=\"lows\" value=\"3\"/></Dravolin>";
         const auto utf8 = text.toStdString();
@@ -428,6 +453,11 @@ TEST (HostState, ARecordedProgramThatIsNoNumberRefusesTheState)
     const std::string high = "<Dravolin program=\"5000\"><PARAM id=\"lows\" value=\"3\"/></Dravolin>";
     EXPECT_TRUE (target.restoreHostState (high.data(), high.size()));
     EXPECT_EQ (target.getCurrentProgram(), 628);
+
+    // Nine digits are still a number, leading zeros and all.
+    const std::string nineDigits = "<Dravolin program=\"000000046\"><PARAM id=\"lows\" value=\"3\"/></Dravolin>";
+    EXPECT_TRUE (target.restoreHostState (nineDigits.data(), nineDigits.size()));
+    EXPECT_EQ (target.getCurrentProgram(), 46);
 }
 
 TEST (HostState, NoValueInTheStateIsEverANonFiniteNumber)
