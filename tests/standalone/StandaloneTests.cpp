@@ -33,6 +33,7 @@
 #include <fstream>
 #include <iostream>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -214,15 +215,15 @@ std::string savedStateIn (const std::string& settings)
     return fromFrameworkBase64 (settings.substr (start, settings.find ('"', start) - start));
 }
 
-/** An attribute's text in the first element that holds the given text, or "(none)". */
-std::string attributeAfter (const std::string& xml, const std::string& marker, const std::string& attribute)
+/** An attribute's text in the first element that holds the given text; nothing when there is none. */
+std::optional<std::string> attributeAfter (const std::string& xml, const std::string& marker, const std::string& attribute)
 {
     const auto element = xml.find (marker);
     const auto key = attribute + "=\"";
     const auto at = element == std::string::npos ? element : xml.find (key, element);
 
     if (at == std::string::npos)
-        return "(none)";
+        return std::nullopt;
 
     const auto start = at + key.size();
     return xml.substr (start, xml.find ('"', start) - start);
@@ -799,7 +800,8 @@ TEST (Standalone, ReopensTheStateItSavedAndRefusesOneThatIsNotUtf8)
         EXPECT_EQ (saved.find ('\0'), std::string::npos) << "a NUL in what was saved";
 
         const auto savedLevel = attributeAfter (saved, "id=\"band-level-01\"", "value");
-        EXPECT_EQ (std::stod (savedLevel == "(none)" ? "nan" : savedLevel), bandLevel) << saved;
-        EXPECT_EQ (attributeAfter (saved, "<Dravolin", "program"), program) << saved;
+        ASSERT_TRUE (savedLevel.has_value()) << saved;
+        EXPECT_EQ (std::stod (*savedLevel), bandLevel) << saved;
+        EXPECT_EQ (attributeAfter (saved, "<Dravolin", "program"), std::optional<std::string> (program)) << saved;
     }
 }
